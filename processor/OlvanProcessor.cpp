@@ -1,0 +1,104 @@
+#include "OlvanProcessor.h"
+
+OlvanProcessor::OlvanProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterState (*this, &undoManager, "NORVEL_STATE", createParameterLayout())
+{
+    loadFactoryPresets();
+
+    if (! presets.empty())
+        loadPreset (0);
+
+    abStates[0] = parameterState.copyState();
+    abStates[1] = parameterState.copyState();
+
+    const juce::ScopedLock lock (presetLock);
+    abPresetIndices = { currentPresetIndex, currentPresetIndex };
+    abPresetNames = { currentPresetName, currentPresetName };
+}
+
+OlvanProcessor::~OlvanProcessor() = default;
+
+const juce::String OlvanProcessor::getName() const { return "NORVEL"; }
+
+void OlvanProcessor::prepareToPlay (double sampleRate, int)
+{
+    engine.prepare (sampleRate);
+    engine.setParameters (getParameterSnapshot());
+}
+
+void OlvanProcessor::releaseResources() {}
+
+void OlvanProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    engine.setParameters (getParameterSnapshot());
+    engine.process (buffer.getWritePointer (0), buffer.getWritePointer (1), static_cast<size_t> (buffer.getNumSamples()));
+
+    meterGainReductionDb.store (engine.grMeterDb);
+    meterInputDb.store (engine.inMeterDb);
+    meterOutputDb.store (engine.outMeterDb);
+}
+
+double OlvanProcessor::getTailLengthSeconds() const { return 0.0; }
+bool OlvanProcessor::acceptsMidi() const { return false; }
+bool OlvanProcessor::producesMidi() const { return false; }
+
+void OlvanProcessor::reset()
+{
+    engine.reset();
+}
+
+juce::AudioProcessorEditor* OlvanProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool OlvanProcessor::hasEditor() const { return true; }
+
+bool OlvanProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+LevelerParameters OlvanProcessor::getParameterSnapshot() const
+{
+    LevelerParameters snapshot;
+    snapshot.inputDb = rawParameterOrZero (parameterState, "input");
+    snapshot.reduction = rawParameterOrZero (parameterState, "reduction");
+    snapshot.gainDb = rawParameterOrZero (parameterState, "gain");
+    snapshot.outputDb = rawParameterOrZero (parameterState, "output");
+    snapshot.mix = rawParameterOrZero (parameterState, "mix");
+    snapshot.sidechainHz = rawParameterOrZero (parameterState, "sidechain");
+    snapshot.link = rawParameterOrZero (parameterState, "link");
+    snapshot.character = rawParameterOrZero (parameterState, "character");
+    snapshot.attack = rawParameterOrZero (parameterState, "attack");
+    snapshot.release = rawParameterOrZero (parameterState, "release");
+
+    snapshot.limitMode = false;
+    if (auto* mode = parameterState.getParameter ("mode"))
+        snapshot.limitMode = mode->getValue() > 0.5f;
+
+    snapshot.bypass = rawParameterOrZero (parameterState, "bypass") > 0.5f;
+    return snapshot;
+}
+
+float rawParameterOrZero (const juce::AudioProcessorValueTreeState& state, juce::StringRef parameterId)
+{
+    if (auto* value = state.getRawParameterValue (parameterId))
+        return value->load();
+
+    return 0.0f;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new OlvanProcessor();
+}

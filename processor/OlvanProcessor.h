@@ -1,0 +1,86 @@
+#pragma once
+
+#include "LevelerEngine.h"
+#include "Preset.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+class OlvanProcessor final : public juce::AudioProcessor
+{
+public:
+    OlvanProcessor();
+    ~OlvanProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    LevelerParameters getParameterSnapshot() const;
+
+    void loadFactoryPresets();
+    bool loadPreset (int index);
+    void previousPreset();
+    void nextPreset();
+    juce::String getCurrentPresetName() const;
+
+    bool isCurrentPresetFavourite() const;
+    void toggleCurrentFavourite();
+    void selectABSlot (int slot);
+
+    juce::UndoManager undoManager { 30000, 30 };
+    juce::AudioProcessorValueTreeState parameterState;
+    LevelerEngine engine;
+    std::vector<Preset> presets;
+    std::array<juce::ValueTree, 2> abStates;
+    std::array<int, 2> abPresetIndices { 0, 0 };
+    std::array<juce::String, 2> abPresetNames { "Worship Vocal", "Worship Vocal" };
+    juce::StringArray favouriteNames;
+    std::atomic<int> activeABSlot { 0 };
+
+private:
+    int currentPresetIndex = 0;
+    juce::String currentPresetName { "Worship Vocal" };
+    juce::CriticalSection presetLock;
+
+public:
+    std::atomic<float> meterGainReductionDb { 0.0f };
+    std::atomic<float> meterInputDb { -100.0f };
+    std::atomic<float> meterOutputDb { -100.0f };
+
+private:
+    juce::String joinedFavourites() const;
+
+    // Preset loads, A/B switches, favourite toggles, saves and restores each run whole under
+    // this lock, so that a host thread and the message thread never interleave their work on
+    // the slot trees and the live tree. Never taken on the audio thread; presetLock nests
+    // inside it and is still never held while parameters are set or the tree is copied.
+    juce::CriticalSection stateOperationLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OlvanProcessor)
+};
+
+float rawParameterOrZero (const juce::AudioProcessorValueTreeState& state, juce::StringRef parameterId);

@@ -73,6 +73,7 @@ public:
 
 private:
     juce::String joinedFavourites() const;
+    void addMissingParameterChildren (juce::ValueTree& tree) const;
 
     // Preset loads, A/B switches, favourite toggles, saves and restores each run whole under
     // this lock, so that a host thread and the message thread never interleave their work on

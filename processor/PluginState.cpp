@@ -1,4 +1,5 @@
 #include "OlvanProcessor.h"
+#include "StateDocumentChecks.h"
 
 namespace
 {
@@ -21,12 +22,18 @@ constexpr const char* comparisonAttributes[] {
 
 juce::ValueTree parseSlotDocument (const juce::String& text, const juce::Identifier& expectedType)
 {
+    if (! isSafeStateDocument (text))
+        return {};
+
     if (auto element = juce::parseXML (text))
     {
         auto tree = juce::ValueTree::fromXml (*element);
 
         if (tree.hasType (expectedType))
+        {
+            keepFirstOfRepeatedProperties (tree);
             return tree;
+        }
     }
 
     return {};
@@ -65,18 +72,34 @@ void OlvanProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+// A parameter that the restored tree holds no child for keeps its present value.
+void OlvanProcessor::addMissingParameterChildren (juce::ValueTree& tree) const
+{
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (! tree.getChildWithProperty ("id", ranged->paramID).isValid())
+                tree.appendChild (juce::ValueTree ("PARAM", { { "id", ranged->paramID },
+                                                              { "value", ranged->convertFrom0to1 (ranged->getValue()) } }),
+                                  nullptr);
+}
+
 void OlvanProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! isSafeStateChunk (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr)
         return;
 
-    const auto restored = juce::ValueTree::fromXml (*xml);
+    auto restored = juce::ValueTree::fromXml (*xml);
     const auto stateType = parameterState.state.getType();
 
     if (! restored.hasType (stateType))
         return;
+
+    keepFirstOfRepeatedProperties (restored);
 
     const juce::ScopedLock operation (stateOperationLock);
 
@@ -84,6 +107,7 @@ void OlvanProcessor::setStateInformation (const void* data, int sizeInBytes)
     for (const auto* attribute : comparisonAttributes)
         live.removeProperty (attribute, nullptr);
 
+    addMissingParameterChildren (live);
     parameterState.replaceState (live);
 
     const auto active = juce::jlimit (0, 1, static_cast<int> (restored.getProperty ("activeAB", 0)));

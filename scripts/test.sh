@@ -8,3 +8,26 @@ BUILD="${NORVEL_BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/setup.sh"
 cmake --build "$BUILD"
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+
+# The state fuzzer: a clang build of its own with AddressSanitizer and UndefinedBehaviorSanitizer
+# (JUCE included), then a fixed number of seeded runs starting from chunks that real processors
+# saved. A crash, a sanitizer report, a hang or a leak fails the script; the input that caused it
+# is left in the artifacts folder.
+FUZZ_BUILD="${NORVEL_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+FUZZ_OUT="$FUZZ_BUILD/tests/fuzz"
+JUCE_DIR="$(sed -n 's/^JUCE_DIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
+
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_FUZZ=ON \
+    -DJUCE_DIR="$JUCE_DIR" >/dev/null
+cmake --build "$FUZZ_BUILD" --target norvel_state_fuzzer norvel_state_fuzz_seeds
+rm -rf "$FUZZ_OUT/corpus" "$FUZZ_OUT/artifacts"
+mkdir -p "$FUZZ_OUT/corpus" "$FUZZ_OUT/artifacts"
+
+if ! "$FUZZ_OUT/norvel_state_fuzzer" -runs=20000 -seed=1 -max_len=8192 -timeout=20 \
+        -dict="$ROOT/tests/fuzz/norvel_state.dict" -artifact_prefix="$FUZZ_OUT/artifacts/" \
+        "$FUZZ_OUT/corpus" "$FUZZ_OUT/seeds" "$ROOT/tests/fuzz/framework-defects" >"$FUZZ_OUT/fuzz.log" 2>&1; then
+    grep -v -E '^#[0-9]+[[:space:]]|NEW_FUNC' "$FUZZ_OUT/fuzz.log" >&2
+    echo "test: the state fuzzer failed; the input is in $FUZZ_OUT/artifacts, the log in $FUZZ_OUT/fuzz.log" >&2
+    exit 1
+fi
+echo "test: state fuzzer: $(grep -E '^Done [0-9]+ runs' "$FUZZ_OUT/fuzz.log" | tail -n 1)"

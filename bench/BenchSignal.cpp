@@ -45,18 +45,9 @@ const std::vector<Configuration>& configurations()
 LevelerParameters parametersFor (const Configuration& configuration)
 {
     LevelerParameters p;
-    p.inputDb = 0.0f;
     p.reduction = 60.0f;
-    p.gainDb = 8.0f;
-    p.outputDb = 0.0f;
-    p.mix = 100.0f;
-    p.sidechainHz = 80.0f;
-    p.link = 100.0f;
     p.character = configuration.character;
-    p.attack = 50.0f;
-    p.release = 55.0f;
     p.limitMode = configuration.limitMode;
-    p.bypass = false;
     return p;
 }
 } // namespace benchsignal

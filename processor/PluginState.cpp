@@ -31,7 +31,7 @@ juce::ValueTree parseSlotDocument (const juce::String& text, const juce::Identif
 
         if (tree.hasType (expectedType))
         {
-            keepFirstOfRepeatedProperties (tree);
+            tidyRestoredTree (tree);
             return tree;
         }
     }
@@ -99,7 +99,7 @@ void OlvanProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! restored.hasType (stateType))
         return;
 
-    keepFirstOfRepeatedProperties (restored);
+    tidyRestoredTree (restored);
 
     const juce::ScopedLock operation (stateOperationLock);
 

@@ -1,5 +1,7 @@
 #include "StateDocumentChecks.h"
 
+#include <cmath>
+
 namespace
 {
 // How many continuation bytes a UTF-8 lead byte announces; -1 for a byte that cannot lead a
@@ -38,7 +40,7 @@ bool isWellFormedUtf8 (const juce::uint8* bytes, int size)
 
 bool isSafeStateDocument (const juce::String& document)
 {
-    return document.trimStart().indexOf (1, "<?") < 0;
+    return document.trimStart().indexOf (1, "<?") < 0 && ! document.contains ("<!DOCTYPE");
 }
 
 bool isSafeStateChunk (const void* data, int sizeInBytes)
@@ -58,8 +60,9 @@ bool isSafeStateChunk (const void* data, int sizeInBytes)
         && isSafeStateDocument (juce::String::fromUTF8 (text, length));
 }
 
-void keepFirstOfRepeatedProperties (juce::ValueTree& tree)
+void tidyRestoredTree (juce::ValueTree& tree)
 {
+    static const juce::Identifier valueProperty ("value");
     juce::NamedValueSet firstOfEach;
 
     for (int i = 0; i < tree.getNumProperties(); ++i)
@@ -70,6 +73,9 @@ void keepFirstOfRepeatedProperties (juce::ValueTree& tree)
             firstOfEach.set (name, tree.getProperty (name));
     }
 
+    if (const auto* value = firstOfEach.getVarPointer (valueProperty); value != nullptr && ! std::isfinite (static_cast<double> (*value)))
+        firstOfEach.remove (valueProperty);
+
     if (firstOfEach.size() != tree.getNumProperties())
     {
         tree.removeAllProperties (nullptr);
@@ -79,5 +85,5 @@ void keepFirstOfRepeatedProperties (juce::ValueTree& tree)
     }
 
     for (auto child : tree)
-        keepFirstOfRepeatedProperties (child);
+        tidyRestoredTree (child);
 }

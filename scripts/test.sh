@@ -11,8 +11,9 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
 
 # The state fuzzer: a clang build of its own with AddressSanitizer and UndefinedBehaviorSanitizer
 # (JUCE included), then a fixed number of seeded runs starting from chunks that real processors
-# saved. A crash, a sanitizer report, a hang or a leak fails the script; the input that caused it
-# is left in the artifacts folder.
+# saved and from the regression chunks that once broke the restore. A crash, a sanitizer report,
+# a hang, a leak or a saved chunk that does not restore to itself fails the script; the input
+# that caused it is left in the artifacts folder.
 FUZZ_BUILD="${NORVEL_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 FUZZ_OUT="$FUZZ_BUILD/tests/fuzz"
 JUCE_DIR="$(sed -n 's/^JUCE_DIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
@@ -25,7 +26,7 @@ mkdir -p "$FUZZ_OUT/corpus" "$FUZZ_OUT/artifacts"
 
 if ! "$FUZZ_OUT/norvel_state_fuzzer" -runs=20000 -seed=1 -max_len=8192 -timeout=20 \
         -dict="$ROOT/tests/fuzz/norvel_state.dict" -artifact_prefix="$FUZZ_OUT/artifacts/" \
-        "$FUZZ_OUT/corpus" "$FUZZ_OUT/seeds" "$ROOT/tests/fuzz/framework-defects" >"$FUZZ_OUT/fuzz.log" 2>&1; then
+        "$FUZZ_OUT/corpus" "$FUZZ_OUT/seeds" "$ROOT/tests/fuzz/regressions" >"$FUZZ_OUT/fuzz.log" 2>&1; then
     grep -v -E '^#[0-9]+[[:space:]]|NEW_FUNC' "$FUZZ_OUT/fuzz.log" >&2
     echo "test: the state fuzzer failed; the input is in $FUZZ_OUT/artifacts, the log in $FUZZ_OUT/fuzz.log" >&2
     exit 1

@@ -56,19 +56,11 @@ inline StereoSignal makeBursts (std::size_t numSamples, std::size_t burstSamples
     return s;
 }
 
+// The block's declared defaults with a deeper reduction.
 inline LevelerParameters typicalParameters()
 {
     LevelerParameters p;
-    p.inputDb = 0.0f;
     p.reduction = 60.0f;
-    p.gainDb = 8.0f;
-    p.outputDb = 0.0f;
-    p.mix = 100.0f;
-    p.sidechainHz = 80.0f;
-    p.link = 100.0f;
-    p.character = 35.0f;
-    p.attack = 50.0f;
-    p.release = 55.0f;
     return p;
 }
 

@@ -3,7 +3,6 @@
 // through what follows a restore (save, program queries, favourites, A/B switches, preset steps),
 // so that bookkeeping a damaged chunk left behind gets used.
 
-#include "KnownFrameworkDefects.h"
 #include "OlvanProcessor.h"
 
 #include <climits>
@@ -84,7 +83,7 @@ void useRestoredBookkeeping (OlvanProcessor& processor)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    if (size > static_cast<std::size_t> (INT_MAX) || breaksTheXmlReader (data, size))
+    if (size > static_cast<std::size_t> (INT_MAX))
         return -1;
 
     auto& fixture = harness();
@@ -101,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto saved = save (processor);
     restore (processor, saved);
 
-    if (const auto savedAgain = save (processor); savedAgain != saved && ! repeatsAnAttribute (data, size))
+    if (const auto savedAgain = save (processor); savedAgain != saved)
         reportUnstableSave (saved, savedAgain);
 
     useRestoredBookkeeping (processor);

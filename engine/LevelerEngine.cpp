@@ -124,15 +124,14 @@ struct Chunk
     float saturated[2][chunkSize];
     float detectorDb[2][chunkSize];
     float targetDb[2][chunkSize];
-    float envelopeTarget[2][chunkSize];
     float gainReductionDb[2][chunkSize];
     float softClipInput[2][chunkSize];
 };
 
 // Program envelope, then attack or program-dependent release; returns the new gain reduction.
-float smoothGainReduction (const BlockValues& b, float& envelope, float gainReductionDb, float target,
-                           float envelopeTarget)
+float smoothGainReduction (const BlockValues& b, float& envelope, float gainReductionDb, float target)
 {
+    const float envelopeTarget = clampToRange (target / 22.0f, 0.0f, 1.0f);
     const float envelopeCoefficient = envelopeTarget > envelope ? 1.0f - b.envelopeRiseCoefficient
                                                                 : 1.0f - b.envelopeFallCoefficient;
     envelope = envelope + (envelopeTarget - envelope) * envelopeCoefficient;
@@ -189,16 +188,13 @@ void detect (const BlockValues& b, Chunk& chunk, RunningValues& run)
     }
 }
 
-// The soft-knee gain computer, and the program envelope's target: target / 22 dB, from 0 to 1.
+// The soft-knee gain computer.
 void computeTargets (const BlockValues& b, Chunk& chunk)
 {
     if (! b.gainComputerActive)
     {
         for (int c = 0; c < 2; ++c)
-        {
             std::fill_n (chunk.targetDb[c], chunk.size, 0.0f);
-            std::fill_n (chunk.envelopeTarget[c], chunk.size, 0.0f);
-        }
         return;
     }
 
@@ -212,10 +208,6 @@ void computeTargets (const BlockValues& b, Chunk& chunk)
             const float target = over < kneeHalfWidthDb ? inKnee : aboveKnee;
             chunk.targetDb[c][i] = over <= -kneeHalfWidthDb ? 0.0f : target;
         }
-
-    for (int c = 0; c < 2; ++c)
-        for (std::size_t i = 0; i < chunk.size; ++i)
-            chunk.envelopeTarget[c][i] = clampToRange (chunk.targetDb[c][i] / 22.0f, 0.0f, 1.0f);
 }
 
 // Program envelope and gain-reduction smoothing, and the block's gain-reduction sum.
@@ -226,7 +218,7 @@ void smooth (const BlockValues& b, Chunk& chunk, RunningValues& run)
         for (int c = 0; c < 2; ++c)
         {
             run.gainReductionDb[c] = smoothGainReduction (b, run.programEnvelope[c], run.gainReductionDb[c],
-                                                          chunk.targetDb[c][i], chunk.envelopeTarget[c][i]);
+                                                          chunk.targetDb[c][i]);
             chunk.gainReductionDb[c][i] = run.gainReductionDb[c];
         }
 

@@ -3,12 +3,8 @@
 # Idempotent: a second run only checks and rebuilds what changed.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-DEPS="${NORVEL_DEPS_DIR:-$ROOT/.deps}"
-BUILD="${NORVEL_BUILD_DIR:-$ROOT/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/paths.sh"
 JUCE_VERSION="8.0.6+ds-2"
-JUCE_PREFIX="$DEPS/juce-8.0.6"
-JUCE_CMAKE_DIR="$JUCE_PREFIX/usr/lib/x86_64-linux-gnu/cmake/JUCE-8.0.6"
 
 DEBIAN_PACKAGES=(
     build-essential cmake ninja-build pkg-config ca-certificates

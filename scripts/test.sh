@@ -2,8 +2,7 @@
 # Runs every NORVEL test: sets up and builds what is missing, then the test suite.
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${NORVEL_BUILD_DIR:-$ROOT/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/paths.sh"
 
 "$ROOT/scripts/setup.sh"
 cmake --build "$BUILD"
@@ -14,12 +13,10 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
 # saved and from the regression chunks that once broke the restore. A crash, a sanitizer report,
 # a hang, a leak or a saved chunk that does not restore to itself fails the script; the input
 # that caused it is left in the artifacts folder.
-FUZZ_BUILD="${NORVEL_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 FUZZ_OUT="$FUZZ_BUILD/tests/fuzz"
-JUCE_DIR="$(sed -n 's/^JUCE_DIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_FUZZ=ON \
-    -DJUCE_DIR="$JUCE_DIR" >/dev/null
+    -DJUCE_DIR="$JUCE_CMAKE_DIR" >/dev/null
 cmake --build "$FUZZ_BUILD" --target norvel_state_fuzzer norvel_state_fuzz_seeds
 rm -rf "$FUZZ_OUT/corpus" "$FUZZ_OUT/artifacts"
 mkdir -p "$FUZZ_OUT/corpus" "$FUZZ_OUT/artifacts"

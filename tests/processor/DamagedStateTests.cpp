@@ -15,17 +15,6 @@ const char* const comparisonAttributes[] {
     "abStateA", "abStateB", "activeAB", "presetNameA", "presetNameB", "presetIndexA", "presetIndexB",
 };
 
-// A chunk whose text is given byte for byte, so that it need not be UTF-8.
-juce::MemoryBlock chunkOfBytes (const std::string& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (static_cast<int> (stateChunkMagic));
-    out.writeInt (static_cast<int> (text.size()));
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 std::string bytesOf (const juce::MemoryBlock& chunk)
 {
     return std::string (static_cast<const char*> (chunk.getData()), chunk.getSize());
@@ -114,7 +103,7 @@ TEST_F (DamagedState, ChunksTheXmlReaderMishandlesChangeNothing)
     for (const auto& [name, text] : cases)
     {
         SCOPED_TRACE (name);
-        restoreState (processor, chunkOfBytes (text));
+        restoreState (processor, makeStateChunkOfBytes (text));
         expectSameObservableState (before, captureObservableState (processor));
     }
 }

@@ -117,15 +117,27 @@ inline void expectSameObservableState (const ObservableState& expected, const Ob
 }
 
 // A state chunk as the framework lays it out: magic, little-endian length, text, zero byte.
-inline juce::MemoryBlock makeStateChunk (const juce::String& xmlText, std::int32_t lengthField,
-                                         std::uint32_t magic = stateChunkMagic)
+// The text is taken byte for byte, so it need not be UTF-8.
+inline juce::MemoryBlock makeStateChunkOfBytes (const std::string& textBytes, std::int32_t lengthField,
+                                                std::uint32_t magic = stateChunkMagic)
 {
     juce::MemoryOutputStream out;
     out.writeInt (static_cast<int> (magic));
     out.writeInt (lengthField);
-    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+    out.write (textBytes.data(), textBytes.size());
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+inline juce::MemoryBlock makeStateChunkOfBytes (const std::string& textBytes)
+{
+    return makeStateChunkOfBytes (textBytes, static_cast<std::int32_t> (textBytes.size()));
+}
+
+inline juce::MemoryBlock makeStateChunk (const juce::String& xmlText, std::int32_t lengthField,
+                                         std::uint32_t magic = stateChunkMagic)
+{
+    return makeStateChunkOfBytes (xmlText.toStdString(), lengthField, magic);
 }
 
 inline juce::MemoryBlock makeStateChunk (const juce::String& xmlText)

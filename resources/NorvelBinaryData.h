@@ -6,4 +6,6 @@ namespace BinaryData
 {
 extern const char factory_json[];
 extern const int factory_jsonSize;
+extern const char norvel_faceplate_skin_premium_png[];
+extern const int norvel_faceplate_skin_premium_pngSize;
 } // namespace BinaryData

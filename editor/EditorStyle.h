@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What every part of the window shares: the palette, the one font helper, the reference space
+// the faceplate is laid out and painted in, and the window's fixed aspect ratio.
+namespace palette
+{
+inline const juce::Colour ink { 7, 7, 7 };
+inline const juce::Colour amber { 241, 153, 55 };
+inline const juce::Colour cream { 235, 226, 214 };
+inline const juce::Colour paleCream { 255, 238, 201 };
+} // namespace palette
+
+// "Arial" at the given height, bold or plain; every text of the window is drawn with it.
+juce::Font makeArialFont (float height, bool bold);
+
+namespace referenceSpace
+{
+constexpr int width = 1450;
+constexpr int height = 955;
+} // namespace referenceSpace
+
+// 1450 / 955 in single precision, widened: 1.518324613571167 (slightly above the exact quotient).
+constexpr double windowAspectRatio = static_cast<double> (1450.0f / 955.0f);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "OlvanProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+// The preset library overlay: every factory preset by name in five category columns; a click on
+// a name reports the pick, "CERRAR" hides the overlay.
+class NorvelPresetBrowser : public juce::Component
+{
+public:
+    NorvelPresetBrowser (OlvanProcessor& processor, std::function<void (int)> onPresetChosen);
+    ~NorvelPresetBrowser() override;
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+
+    // The tab a preset belongs in, 0 to 4, from its category alone.
+    static int classifyPresetCategory (const Preset& preset);
+
+private:
+    OlvanProcessor& processorRef;
+    std::function<void (int)> onPresetChosen;
+    std::array<std::vector<int>, 5> tabs;
+};

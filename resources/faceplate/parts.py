@@ -45,12 +45,13 @@ def screw(canvas, cx, cy, radius=7.5, slot_angle=35):
 
 
 def label(x, y, content, size, ink, weight="bold", tracking=None, anchor="middle", font=style.LABEL_FONT,
-          centre_caps=False, cap_height=style.LATO_CAP_HEIGHT):
-    """Printed text. With centre_caps, y is the vertical centre of the capitals instead of the baseline."""
+          centre_caps=False, cap_height=style.LATO_CAP_HEIGHT, fill=None):
+    """Printed text. With centre_caps, y is the vertical centre of the capitals instead of the baseline;
+    fill, when given, is a paint (a gradient's url) used instead of the ink's colour."""
     colour, alpha = ink
     baseline = y + size * cap_height / 2 if centre_caps else y
     # Letter spacing also follows the last letter; shift by half of it so the text stays centred.
     shift = tracking / 2 if (tracking and anchor == "middle") else 0
     return text(x + shift, baseline, content, font_family=font, font_size=float(size), font_weight=weight,
                 letter_spacing=None if tracking is None else float(tracking), text_anchor=anchor,
-                fill=rgba(colour, alpha))
+                fill=fill or rgba(colour, alpha))

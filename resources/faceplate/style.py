@@ -13,8 +13,8 @@ HEADER = (13, 12, 11)
 DECK = (20, 18, 16)                      # the lower control deck with the small knobs
 WELL = (5, 5, 4)                         # recesses: value boxes, pills, knob tracks
 GLASS = (9, 8, 7)                        # the preset display and the meter face
-BRUSH_STRENGTH = 0.05                    # opacity of the brushed-metal streaks
-GRAIN_STRENGTH = 0.03                    # opacity of the fine grain on dark plates
+BRUSH_STRENGTH = 0.08                    # opacity of the brushed-metal streaks
+GRAIN_STRENGTH = 0.045                   # opacity of the fine grain on dark plates
 
 # Knob caps.
 CAP_EDGE_LIGHT = (74, 69, 63)

@@ -36,9 +36,10 @@ def draw_brand(canvas):
              stroke_linecap="round"),
         circle(mark_cx, mark_cy + 10, 3, fill="url(#brandFill)"))
     text_x = mark_cx + 38
+    brand = dict(weight="bold", tracking=style.BRAND_TRACKING, anchor="start", font=style.BRAND_FONT)
     canvas.add(
-        label(text_x, y + 44, "NORVEL", style.BRAND_SIZE, (style.AMBER, 1), weight="bold",
-              tracking=style.BRAND_TRACKING, anchor="start", font=style.BRAND_FONT),
+        label(text_x, y + 45.5, "NORVEL", style.BRAND_SIZE, (BLACK, 0.8), **brand),
+        label(text_x, y + 44, "NORVEL", style.BRAND_SIZE, (style.AMBER, 1), fill="url(#brandFill)", **brand),
         label(text_x + 1, y + 64, "STEREO LEVELING AMPLIFIER", style.DESCRIPTOR_SIZE, (style.CREAM, 0.55),
               weight="bold", tracking=3.4, anchor="start"))
 

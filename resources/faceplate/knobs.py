@@ -94,8 +94,9 @@ def draw_cap(canvas, knob):
     chamfer = face + 0.035 * r
 
     skirt = canvas.new_id("skirt")
-    canvas.define(linear_gradient(skirt, 0.25, 0, 0.75, 1, (0, rgba(style.CAP_EDGE_LIGHT)),
-                                  (0.45, rgba(mix(style.CAP_EDGE_LIGHT, style.CAP_EDGE_DARK, 0.55))), (1, rgba(style.CAP_EDGE_DARK))))
+    skirt_middle = mix(style.CAP_EDGE_LIGHT, style.CAP_EDGE_DARK, 0.55)
+    canvas.define(linear_gradient(skirt, 0.25, 0, 0.75, 1, (0, rgba(style.CAP_EDGE_LIGHT)), (0.45, rgba(skirt_middle)),
+                                  (1, rgba(style.CAP_EDGE_DARK))))
     bevel = canvas.new_id("chamfer")
     canvas.define(linear_gradient(bevel, 0.2, 0, 0.8, 1, (0, rgba((120, 113, 104))), (0.5, rgba((46, 43, 39))),
                                   (1, rgba((10, 9, 8)))))

@@ -7,7 +7,7 @@ preset dot, preset name, needle meter) in the reference space, with fixed sample
 import math
 
 import layout
-from svg import circle, el, fmt, group, line, linear_gradient, path, radial_gradient, rgba, rounded_rect, text
+from svg import circle, el, fmt, line, linear_gradient, path, radial_gradient, rgba, rounded_rect, text
 
 INK = (7, 7, 7)
 AMBER = (241, 153, 55)

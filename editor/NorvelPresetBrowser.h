@@ -22,6 +22,22 @@ public:
     // The tab a preset belongs in, 0 to 4, from its category alone.
     static int classifyPresetCategory (const Preset& preset);
 
+    // Where painting and picking place things, worked out from the overlay's size alone. The
+    // content scales with the width; the row pitch also follows the height, within limits.
+    struct Layout
+    {
+        float scale;
+        juce::Rectangle<float> closeBox;
+        float columnWidth;
+        float rowsTop;
+        float rowPitch;
+
+        float columnLeft (int column) const noexcept;
+        juce::Rectangle<float> row (int column, int entry) const noexcept;
+    };
+
+    static Layout layoutFor (int width, int height) noexcept;
+
 private:
     OlvanProcessor& processorRef;
     std::function<void (int)> onPresetChosen;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Software images to paint into and the few pixel queries the drawing tests need.
+namespace imageTest
+{
+inline juce::Image blankImage (int width, int height, juce::Colour background = juce::Colours::transparentBlack)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    image.clear (image.getBounds(), background);
+    return image;
+}
+
+inline bool sameImages (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+// The smallest rectangle holding every pixel that differs between two images of one size.
+inline juce::Rectangle<int> differingArea (const juce::Image& a, const juce::Image& b)
+{
+    juce::Rectangle<int> area;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                      : area.getUnion ({ x, y, 1, 1 });
+
+    return area;
+}
+
+// The colour of the pixel that contains a point.
+inline juce::Colour pixelAt (const juce::Image& image, juce::Point<float> point)
+{
+    return image.getPixelAt (static_cast<int> (std::floor (point.x)), static_cast<int> (std::floor (point.y)));
+}
+
+// The highest alpha among the pixel that contains a point and its eight neighbours.
+inline int maxAlphaAround (const juce::Image& image, juce::Point<float> point)
+{
+    const auto cx = static_cast<int> (std::floor (point.x));
+    const auto cy = static_cast<int> (std::floor (point.y));
+    int highest = 0;
+
+    for (int y = cy - 1; y <= cy + 1; ++y)
+        for (int x = cx - 1; x <= cx + 1; ++x)
+            highest = juce::jmax (highest, static_cast<int> (image.getPixelAt (x, y).getAlpha()));
+
+    return highest;
+}
+
+inline bool isFullyTransparent (const juce::Image& image)
+{
+    return sameImages (image, blankImage (image.getWidth(), image.getHeight()));
+}
+} // namespace imageTest

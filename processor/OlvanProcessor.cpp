@@ -1,5 +1,7 @@
 #include "OlvanProcessor.h"
 
+#include "OlvanEditor.h"
+
 OlvanProcessor::OlvanProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -57,7 +59,7 @@ void OlvanProcessor::reset()
 
 juce::AudioProcessorEditor* OlvanProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OlvanEditor (*this);
 }
 
 bool OlvanProcessor::hasEditor() const { return true; }

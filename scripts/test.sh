@@ -6,7 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/paths.sh"
 
 "$ROOT/scripts/setup.sh"
 cmake --build "$BUILD"
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+# The tests that open real windows need an X display: every test runs inside a private Xvfb.
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
 
 # The state fuzzer: a clang build of its own with AddressSanitizer and UndefinedBehaviorSanitizer
 # (JUCE included), then a fixed number of seeded runs starting from chunks that real processors

@@ -1,4 +1,5 @@
 #include "HostedNorvel.h"
+#include "XWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ int main (int argc, char** argv)
     }
 
     hosted::setBundle (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+
+    // The plug-in's window and the host's meet errors under a bare X server; Xlib's default
+    // handler would end the process on the first.
+    xwindows::ignoreErrors();
 
     // The test thread is the host's message thread, as VST3 hosting requires.
     const juce::ScopedJuceInitialiser_GUI messageManager;

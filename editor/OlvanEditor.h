@@ -1,0 +1,101 @@
+#pragma once
+
+#include "NorvelPresetBrowser.h"
+#include "OlvanLookAndFeel.h"
+#include "OlvanMeter.h"
+#include "OlvanProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+// The plug-in window: ten knobs bound to the float parameters, the preset box, the buttons that
+// catch clicks over the faceplate art, three hidden mirrors of "mode", "meter" and "bypass", the
+// needle meter and the preset library overlay.
+//
+// The members are declared in the order they must be built and, reversed, torn down: the
+// look-and-feel before every component (it outlives them), each attachment after the control it
+// binds (it goes first), the overlay last (it goes first of all).
+class OlvanEditor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    explicit OlvanEditor (OlvanProcessor& processorToEdit);
+    ~OlvanEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Brings the preset box and the A and B toggles into line with the processor, without
+    // notifying the controls, then repaints.
+    void syncPresetBox();
+    void syncABButtons();
+
+    // Loads a preset picked in the overlay; the overlay closes only when the load succeeds.
+    void choosePreset (int presetIndex);
+    void togglePresetBrowser();
+
+    // Brings a requested size onto the window's aspect ratio and into its limits, applies it,
+    // and when save is set stores it on the processor's state tree for the next window.
+    void applySize (int width, int height, bool save);
+
+    OlvanProcessor& processorRef;
+    std::unique_ptr<OlvanLookAndFeel> lookAndFeel;
+    std::unique_ptr<OlvanMeter> meter;
+
+    juce::Slider reductionKnob, gainKnob, inputKnob, outputKnob, mixKnob;
+    juce::Slider sidechainKnob, linkKnob, characterKnob, attackKnob, releaseKnob;
+
+    juce::ComboBox presetBox;
+    juce::ComboBox modeBox;   // mirrors "mode"; never shown
+    juce::ComboBox meterBox;  // mirrors "meter"; never shown
+
+    juce::TextButton previousButton { "<" };
+    juce::TextButton nextButton { ">" };
+    juce::TextButton favouriteButton;
+    juce::TextButton presetBrowserButton;
+    juce::TextButton smallerButton;
+    juce::TextButton largerButton;
+    juce::TextButton stateAButton { "A" };
+    juce::TextButton stateBButton { "B" };
+    juce::TextButton undoButton { "UNDO" };
+    juce::TextButton redoButton { "REDO" };
+    juce::TextButton settingsButton;
+    juce::TextButton compressButton;
+    juce::TextButton limitButton;
+    juce::TextButton meterReductionButton;
+    juce::TextButton meterInputButton;
+    juce::TextButton meterOutputButton;
+    juce::TextButton bypassButton { "BYPASS" };  // mirrors "bypass"; never shown
+
+    juce::Image faceplate;
+    float smoothedLevel = 0.0f;
+    float smoothedReduction = 0.0f;
+    float animationPhase = 0.0f;
+
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> meterAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    std::unique_ptr<NorvelPresetBrowser> presetBrowser;
+
+private:
+    void timerCallback() override;
+
+    void setupKnob (juce::Slider& knob, const juce::String& name);
+    void setupInvisibleButton (juce::TextButton& button);
+    void restoreSavedSize();
+    void endOpenKnobDrags();
+
+    // What the controls do; each control's callback calls one of these.
+    void knobValueChanged();
+    void presetBoxChanged();
+    void stepPreset (bool forwards);
+    void toggleFavourite();
+    void selectSlot (int slot);
+    void undoLastChange();
+    void redoLastChange();
+    void selectChoice (const juce::String& parameterId, int index, juce::ComboBox& hiddenBox);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OlvanEditor)
+};

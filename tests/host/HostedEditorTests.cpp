@@ -1,0 +1,253 @@
+#include "HostedNorvel.h"
+#include "NorvelBinaryData.h"
+#include "XWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <thread>
+
+// These tests open real windows: they need an X display (scripts/test.sh runs them under Xvfb).
+namespace
+{
+constexpr int referenceWidth = 1450;
+constexpr int referenceHeight = 955;
+constexpr double aspectRatio = static_cast<double> (1450.0f / 955.0f);
+
+// The host's window around the plug-in's view, without decorations of its own.
+class HostWindow : public juce::DocumentWindow
+{
+public:
+    explicit HostWindow (juce::AudioProcessorEditor& view)
+        : juce::DocumentWindow ("NORVEL", juce::Colours::black, 0, true)
+    {
+        setUsingNativeTitleBar (true);
+        setContentNonOwned (&view, true);
+        setTopLeftPosition (0, 0);
+        setVisible (true);
+    }
+
+    void closeButtonPressed() override {}
+
+    unsigned long nativeWindow() const
+    {
+        auto* peer = getPeer();
+        return peer != nullptr ? static_cast<unsigned long> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle())) : 0;
+    }
+};
+
+// Runs the host's message loop, which also carries the plug-in's own events, until the condition
+// holds or a generous limit passes; returns whether it held.
+bool runMessagesUntil (const std::function<bool()>& condition)
+{
+    for (int round = 0; round < 500; ++round)
+    {
+        if (condition())
+            return true;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    return condition();
+}
+
+void runMessagesFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+juce::Image toImage (const xwindows::Capture& capture)
+{
+    juce::Image image (juce::Image::RGB, capture.width, capture.height, false);
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < capture.height; ++y)
+        for (int x = 0; x < capture.width; ++x)
+            pixels.setPixelColour (x, y, juce::Colour (0xff000000u | capture.rgb[static_cast<size_t> (y * capture.width + x)]));
+
+    return image;
+}
+
+juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double red = 0, green = 0, blue = 0;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto colour = pixels.getPixelColour (x, y);
+            red += colour.getRed();
+            green += colour.getGreen();
+            blue += colour.getBlue();
+        }
+
+    const auto count = static_cast<double> (area.getWidth() * area.getHeight());
+    return juce::Colour (static_cast<juce::uint8> (red / count + 0.5), static_cast<juce::uint8> (green / count + 0.5),
+                         static_cast<juce::uint8> (blue / count + 0.5));
+}
+
+// The faceplate's panel left of the preset bar, where no control lies: in window pixels at the
+// reference size, and where the window shows it from the faceplate picture (rows from 50).
+const juce::Rectangle<int> freePanel { 20, 20, 400, 90 };
+
+juce::Colour faceplatePanelColour()
+{
+    const auto faceplate = juce::ImageFileFormat::loadFrom (
+        BinaryData::norvel_faceplate_skin_premium_png, static_cast<size_t> (BinaryData::norvel_faceplate_skin_premium_pngSize));
+    return meanColour (faceplate, freePanel.translated (0, 50));
+}
+
+bool sameColour (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+void savePng (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::File (NORVEL_SCREENSHOT_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+bool hasDescendantOfSize (unsigned long window, int width, int height)
+{
+    for (const auto& size : xwindows::descendantSizes (window))
+        if (size.width == width && size.height == height)
+            return true;
+
+    return false;
+}
+
+// Audio on a thread of its own, as a host's audio thread runs beside its message thread.
+class AudioThread
+{
+public:
+    explicit AudioThread (juce::AudioPluginInstance& pluginToRun)
+        : plugin (pluginToRun), thread ([this] { run(); })
+    {
+    }
+
+    ~AudioThread() { stop(); }
+
+    void stop()
+    {
+        running = false;
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int blocks() const { return processed.load(); }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> audio (2, hosted::blockSize);
+        juce::MidiBuffer midi;
+
+        while (running)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < hosted::blockSize; ++i)
+                    audio.setSample (channel, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
+
+            plugin.processBlock (audio, midi);
+            ++processed;
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::atomic<bool> running { true };
+    std::atomic<int> processed { 0 };
+    std::thread thread;
+};
+} // namespace
+
+TEST (HostedEditor, OpensAtTheReferenceSizeResizesWithinTheLimitsAndClosesDuringAudio)
+{
+    ASSERT_TRUE (xwindows::displayAvailable()) << "no X display (DISPLAY is \""
+                                               << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {})
+                                               << "\"): run this test under Xvfb, as scripts/test.sh does";
+
+    auto plugin = hosted::loadNorvel();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (hosted::sampleRate, hosted::blockSize);
+
+    std::unique_ptr<juce::AudioProcessorEditor> view (plugin->createEditorIfNeeded());
+    ASSERT_NE (view, nullptr);
+    EXPECT_EQ (view->getWidth(), referenceWidth);
+    EXPECT_EQ (view->getHeight(), referenceHeight);
+
+    auto window = std::make_unique<HostWindow> (*view);
+    const auto windowId = window->nativeWindow();
+    ASSERT_NE (windowId, 0u);
+
+    // The plug-in paints its window on its own time: wait until the faceplate shows.
+    const auto panel = faceplatePanelColour();
+    std::optional<xwindows::Capture> shot;
+    const auto faceplateShows = runMessagesUntil ([&]
+    {
+        shot = xwindows::capture (windowId);
+        return shot.has_value() && shot->width == referenceWidth && shot->height == referenceHeight
+            && sameColour (meanColour (toImage (*shot), freePanel), panel, 3);
+    });
+
+    ASSERT_TRUE (shot.has_value()) << "the host window could not be captured";
+    const auto image = toImage (*shot);
+    savePng (image, "hosted-editor-1450x955.png");
+    EXPECT_TRUE (faceplateShows) << "panel colour " << meanColour (image, freePanel).toDisplayString (false)
+                                 << ", faceplate " << panel.toDisplayString (false);
+    EXPECT_TRUE (hasDescendantOfSize (windowId, referenceWidth, referenceHeight));
+
+    // Host-side resizes: the plug-in holds every size to its limits at its fixed ratio.
+    const struct
+    {
+        int width, height;
+    } requests[] { { 1200, 790 }, { 960, 632 }, { 1740, 1146 }, { 2400, 2000 }, { 500, 300 }, { 1450, 700 }, { 1450, 955 } };
+
+    for (const auto& request : requests)
+    {
+        SCOPED_TRACE (testing::Message() << "requested " << request.width << " x " << request.height);
+        window->setContentComponentSize (request.width, request.height);
+        runMessagesFor (50);
+
+        const auto width = view->getWidth();
+        const auto height = view->getHeight();
+        EXPECT_GE (width, 760);
+        EXPECT_LE (width, 1740);
+        EXPECT_GE (height, 501);
+        EXPECT_LE (height, 1147);
+        EXPECT_NEAR (width, height * aspectRatio, 1.0) << width << " x " << height;
+
+        const auto withinLimits = request.width >= 760 && request.width <= 1740 && request.height >= 501
+                               && request.height <= 1147 && std::abs (request.width - request.height * aspectRatio) <= 1.0;
+        if (withinLimits)
+        {
+            EXPECT_NEAR (width, request.width, 1);
+            EXPECT_NEAR (height, request.height, 1);
+        }
+
+        EXPECT_TRUE (runMessagesUntil ([&] { return hasDescendantOfSize (windowId, width, height); }))
+            << "the plug-in's own window did not follow to " << width << " x " << height;
+    }
+
+    // The host closes the window while its audio thread keeps processing.
+    AudioThread audio (*plugin);
+    ASSERT_TRUE (runMessagesUntil ([&] { return audio.blocks() > 10; }));
+    window.reset();
+    view.reset();
+    const auto blocksAtClose = audio.blocks();
+    EXPECT_TRUE (runMessagesUntil ([&] { return audio.blocks() > blocksAtClose + 10; }));
+    audio.stop();
+
+    plugin->releaseResources();
+}

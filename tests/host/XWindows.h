@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The little of Xlib the hosted-window tests need, kept apart from JUCE's headers (Xlib's macros
+// clash with them). Every call opens its own connection to the display named by DISPLAY.
+namespace xwindows
+{
+// Whether an X display can be reached at all.
+bool displayAvailable();
+
+// Makes Xlib ignore protocol errors instead of ending the process: a console program that opens
+// windows under a bare X server (no window manager) meets errors such as BadAtom.
+void ignoreErrors();
+
+struct Capture
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;  // 0x00RRGGBB, row by row
+};
+
+// What a mapped window shows on screen, its child windows included; nothing when it is not
+// viewable.
+std::optional<Capture> capture (unsigned long window);
+
+struct Size
+{
+    int width = 0, height = 0;
+};
+
+// The sizes of every window below the given one, depth first.
+std::vector<Size> descendantSizes (unsigned long window);
+} // namespace xwindows

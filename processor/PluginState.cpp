@@ -142,14 +142,15 @@ void OlvanProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
+
+    // The live tree is read only under the lock: a switch or another restore may be replacing it.
+    const juce::ScopedLock operation (stateOperationLock);
     const auto stateType = parameterState.state.getType();
 
     if (! restored.hasType (stateType))
         return;
 
     tidyRestoredTree (restored);
-
-    const juce::ScopedLock operation (stateOperationLock);
 
     auto live = restored.createCopy();
     for (const auto* attribute : comparisonAttributes)

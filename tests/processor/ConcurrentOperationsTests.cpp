@@ -12,9 +12,9 @@ namespace
 {
 using ConcurrentOperations = ProcessorTest;
 
-constexpr int hostRounds = 150;
-constexpr int editorRounds = 150;
-constexpr int audioBlocks = 1500;
+constexpr int hostRounds = 400;
+constexpr int editorRounds = 400;
+constexpr int audioBlocks = 3000;
 constexpr int blockSize = 128;
 
 void runAudio (OlvanProcessor& processor, const std::atomic<bool>& hostsDone)

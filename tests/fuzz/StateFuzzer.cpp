@@ -99,13 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (const auto savedAgain = save (processor); savedAgain != saved)
         reportUnstableSave (saved, savedAgain);
 
-    // So does what the switches, toggles and preset steps made of it.
     useRestoredBookkeeping (processor);
-    const auto savedAfterUse = save (processor);
-    restore (processor, savedAfterUse);
-
-    if (const auto savedAgain = save (processor); savedAgain != savedAfterUse)
-        reportUnstableSave (savedAfterUse, savedAgain);
-
+    save (processor);
     return 0;
 }

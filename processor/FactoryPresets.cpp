@@ -55,7 +55,8 @@ bool OlvanProcessor::loadPreset (int index)
         abPresetNames[slot] = preset.name;
     }
 
-    abStates[static_cast<size_t> (activeABSlot.load())] = parameterState.copyState();
+    abStates[static_cast<size_t> (activeABSlot.load())] = captureLiveState();
+    refreshHostValuesAtNextBlock();
     return true;
 }
 

@@ -40,7 +40,7 @@ void OlvanProcessor::selectABSlot (int slot)
     const auto left = static_cast<size_t> (activeABSlot.exchange (slot));
     const auto entered = static_cast<size_t> (slot);
 
-    abStates[left] = parameterState.copyState();
+    abStates[left] = captureLiveState();
 
     {
         const juce::ScopedLock lock (presetLock);
@@ -49,7 +49,7 @@ void OlvanProcessor::selectABSlot (int slot)
     }
 
     if (abStates[entered].isValid())
-        parameterState.replaceState (abStates[entered].createCopy());
+        replaceLiveState (abStates[entered].createCopy());
 
     const juce::ScopedLock lock (presetLock);
     currentPresetIndex = abPresetIndices[entered];

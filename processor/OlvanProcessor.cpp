@@ -36,6 +36,7 @@ void OlvanProcessor::releaseResources() {}
 void OlvanProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;
+    refreshHostValuesIfDue();
 
     if (buffer.getNumChannels() < 2)
         return;
@@ -46,6 +47,13 @@ void OlvanProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     meterGainReductionDb.store (engine.grMeterDb);
     meterInputDb.store (engine.inMeterDb);
     meterOutputDb.store (engine.outMeterDb);
+}
+
+// The framework's pass-through; the host still hears about values changed while bypassed.
+void OlvanProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    refreshHostValuesIfDue();
+    juce::AudioProcessor::processBlockBypassed (buffer, midi);
 }
 
 double OlvanProcessor::getTailLengthSeconds() const { return 0.0; }

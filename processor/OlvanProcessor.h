@@ -20,6 +20,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -73,13 +75,22 @@ public:
 
 private:
     juce::String joinedFavourites() const;
+    juce::ValueTree captureLiveState();
     void addMissingParameterChildren (juce::ValueTree& tree) const;
+    void replaceLiveState (juce::ValueTree newState);
+    void makeParameterValuesExact();
+    void refreshHostValuesAtNextBlock();
+    void refreshHostValuesIfDue();
 
     // Preset loads, A/B switches, favourite toggles, saves and restores each run whole under
     // this lock, so that a host thread and the message thread never interleave their work on
     // the slot trees and the live tree. Never taken on the audio thread; presetLock nests
     // inside it and is still never held while parameters are set or the tree is copied.
     juce::CriticalSection stateOperationLock;
+
+    // Set when a preset load, restore or A/B switch has changed parameters; the next audio block
+    // then tells the host every parameter's present value once more (see HostValueRefresh.cpp).
+    std::atomic<bool> hostValueRefreshDue { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OlvanProcessor)
 };

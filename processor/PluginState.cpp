@@ -20,6 +20,18 @@ constexpr const char* comparisonAttributes[] {
     "abStateA", "abStateB", "activeAB", "presetNameA", "presetNameB", "presetIndexA", "presetIndexB",
 };
 
+// What a save writes onto the saved root, in the order it writes them.
+constexpr const char* savedAttributes[] {
+    "presetName", "presetIndex", "activeAB", "favourites", "presetNameA",
+    "presetIndexA", "abStateA", "presetNameB", "presetIndexB", "abStateB",
+};
+
+void removeSavedAttributes (juce::ValueTree& tree)
+{
+    for (const auto* attribute : savedAttributes)
+        tree.removeProperty (attribute, nullptr);
+}
+
 juce::ValueTree parseSlotDocument (const juce::String& text, const juce::Identifier& expectedType)
 {
     if (! isSafeStateDocument (text))
@@ -40,13 +52,27 @@ juce::ValueTree parseSlotDocument (const juce::String& text, const juce::Identif
 }
 } // namespace
 
+// A copy of the live state for an A/B slot. The current preset and the favourites are saved on the
+// chunk's root; a restore leaves copies of them on the live tree, which the slot leaves out, so
+// that a restored chunk saves back to the same bytes.
+juce::ValueTree OlvanProcessor::captureLiveState()
+{
+    auto captured = parameterState.copyState();
+    removeSavedAttributes (captured);
+    return captured;
+}
+
 void OlvanProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock operation (stateOperationLock);
 
     const auto active = static_cast<size_t> (activeABSlot.load());
-    abStates[active] = parameterState.copyState();
+    abStates[active] = captureLiveState();
     auto saved = parameterState.copyState();
+
+    // The saved attributes always follow the live tree's own, in one order, whether or not a
+    // restore left some of them on the live tree.
+    removeSavedAttributes (saved);
 
     {
         const juce::ScopedLock lock (presetLock);
@@ -72,7 +98,7 @@ void OlvanProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
-// A parameter that the restored tree holds no child for keeps its present value.
+// A parameter that the new tree holds no child for keeps its present value.
 void OlvanProcessor::addMissingParameterChildren (juce::ValueTree& tree) const
 {
     for (auto* parameter : getParameters())
@@ -81,6 +107,28 @@ void OlvanProcessor::addMissingParameterChildren (juce::ValueTree& tree) const
                 tree.appendChild (juce::ValueTree ("PARAM", { { "id", ranged->paramID },
                                                               { "value", ranged->convertFrom0to1 (ranged->getValue()) } }),
                                   nullptr);
+}
+
+// The parameter state leaves a parameter alone when the new tree holds the value the parameter
+// already counts as: a switch the host left at 0.35 counts as off, so a tree saying "off" keeps
+// 0.35 and the host goes on reading it. Every parameter is brought to exactly the tree's value.
+void OlvanProcessor::makeParameterValuesExact()
+{
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (const auto* value = parameterState.getRawParameterValue (ranged->paramID))
+                if (const auto exact = ranged->convertTo0to1 (value->load()); ranged->getValue() != exact)
+                    ranged->setValueNotifyingHost (exact);
+}
+
+// Makes newState the live tree (a restore, or an A/B switch): every parameter takes the value the
+// tree holds for it, exactly, and keeps its present value where the tree holds none.
+void OlvanProcessor::replaceLiveState (juce::ValueTree newState)
+{
+    addMissingParameterChildren (newState);
+    parameterState.replaceState (newState);
+    makeParameterValuesExact();
+    refreshHostValuesAtNextBlock();
 }
 
 void OlvanProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -94,6 +142,9 @@ void OlvanProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
+
+    // The live tree is read only under the lock: a switch or another restore may be replacing it.
+    const juce::ScopedLock operation (stateOperationLock);
     const auto stateType = parameterState.state.getType();
 
     if (! restored.hasType (stateType))
@@ -101,14 +152,11 @@ void OlvanProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     tidyRestoredTree (restored);
 
-    const juce::ScopedLock operation (stateOperationLock);
-
     auto live = restored.createCopy();
     for (const auto* attribute : comparisonAttributes)
         live.removeProperty (attribute, nullptr);
 
-    addMissingParameterChildren (live);
-    parameterState.replaceState (live);
+    replaceLiveState (live);
 
     const auto active = juce::jlimit (0, 1, static_cast<int> (restored.getProperty ("activeAB", 0)));
     activeABSlot.exchange (active);

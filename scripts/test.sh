@@ -7,7 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/paths.sh"
 "$ROOT/scripts/setup.sh"
 cmake --build "$BUILD"
 # The tests that open real windows need an X display: every test runs inside a private Xvfb.
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+# Tests without a time limit of their own get five minutes, so that a hang fails the run.
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 300
 
 # The state fuzzer: a clang build of its own with AddressSanitizer and UndefinedBehaviorSanitizer
 # (JUCE included), then a fixed number of seeded runs starting from chunks that real processors
@@ -30,3 +31,18 @@ if ! "$FUZZ_OUT/norvel_state_fuzzer" -runs=20000 -seed=1 -max_len=8192 -timeout=
     exit 1
 fi
 echo "test: state fuzzer: $(grep -E '^Done [0-9]+ runs' "$FUZZ_OUT/fuzz.log" | tail -n 1)"
+
+# The processor tests again, in a clang build of their own with ThreadSanitizer (JUCE included):
+# host threads saving, restoring and picking programs while audio runs and the message thread
+# switches A/B and toggles favourites. A data race or a lock-order inversion fails the script.
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_TSAN=ON \
+    -DJUCE_DIR="$JUCE_CMAKE_DIR" >/dev/null
+cmake --build "$TSAN_BUILD" --target norvel_processor_tests
+TSAN_LOG="$TSAN_BUILD/tests/processor/tsan.log"
+if ! TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" timeout 900 \
+        "$TSAN_BUILD/tests/processor/norvel_processor_tests" --gtest_brief=1 >"$TSAN_LOG" 2>&1; then
+    cat "$TSAN_LOG" >&2
+    echo "test: the processor tests failed under ThreadSanitizer; the log is in $TSAN_LOG" >&2
+    exit 1
+fi
+echo "test: processor tests under ThreadSanitizer: $(grep -E '^\[  PASSED  \]' "$TSAN_LOG")"

@@ -92,11 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     processor.setStateInformation (data, static_cast<int> (size));
 
-    // The first save after a restore may still differ from the next one: the slot tree it captures
-    // carries whatever "presetName", "presetIndex" and "favourites" the restored chunk left on the
-    // live tree. From the second save on, restoring a saved chunk and saving again must give the
-    // same bytes. The slot names and indices survive these saves as the chunk had them, damaged or not.
-    restore (processor, save (processor));
+    // Whatever the input left behind saves to a chunk that restores and saves back to the same bytes.
     const auto saved = save (processor);
     restore (processor, saved);
 

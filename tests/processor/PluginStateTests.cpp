@@ -88,7 +88,7 @@ TEST_F (PluginState, SaveWritesOneLineOfXmlInTheFrameworkChunk)
     EXPECT_TRUE (root->getStringAttribute ("abStateA").contains ("\r\n"));
 }
 
-TEST_F (PluginState, SaveAppendsItsAttributesAfterThoseOfTheLiveTree)
+TEST_F (PluginState, SaveWritesItsAttributesInOneOrderAfterThoseOfTheLiveTree)
 {
     const auto root = sourceDocument();
     ASSERT_NE (root, nullptr);
@@ -98,7 +98,7 @@ TEST_F (PluginState, SaveAppendsItsAttributesAfterThoseOfTheLiveTree)
         names.add (root->getAttributeName (i));
 
     EXPECT_EQ (names.joinIntoString (" "),
-               "favourites uiWidth uiHeight uiSizeSchema presetName presetIndex activeAB presetNameA presetIndexA "
+               "uiWidth uiHeight uiSizeSchema presetName presetIndex activeAB favourites presetNameA presetIndexA "
                "abStateA presetNameB presetIndexB abStateB");
     EXPECT_EQ (root->getStringAttribute ("favourites"), "Prayer Piano\nIntimate Whisper");
     EXPECT_EQ (root->getStringAttribute ("presetName"), "Drum Room Glue");
@@ -374,5 +374,5 @@ TEST_F (PluginState, SavingStoresTheLiveStateInTheActiveSlot)
     EXPECT_FLOAT_EQ (static_cast<float> (slotB.getChildWithProperty ("id", "gain").getProperty ("value")), 22.0f);
     EXPECT_EQ (root->getStringAttribute ("presetNameB"), root->getStringAttribute ("presetName"));
     EXPECT_EQ (root->getStringAttribute ("presetIndexB"), root->getStringAttribute ("presetIndex"));
-    EXPECT_TRUE (source.abStates[1].isEquivalentTo (source.parameterState.copyState()));
+    EXPECT_TRUE (source.abStates[1].isEquivalentTo (liveStateAsSlotStoresIt (source)));
 }

@@ -140,6 +140,8 @@ TEST (ProcessBlockAllocation, ProcessingAllocatesNothing)
 
     for (const auto& phase : phases)
     {
+        // The block after a preset load tells the host every parameter's value again.
+        processor.loadPreset (static_cast<int> (&phase - phases));
         processor.parameterState.getParameter ("mode")->setValueNotifyingHost (phase.mode);
         processor.parameterState.getParameter ("bypass")->setValueNotifyingHost (phase.bypass);
 

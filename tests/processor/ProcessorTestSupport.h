@@ -42,6 +42,16 @@ inline std::string treeText (const juce::ValueTree& tree)
     return "(no tree)";
 }
 
+// The live state as an A/B slot stores it: without the current preset and the favourites, which
+// the saved chunk keeps on its root.
+inline juce::ValueTree liveStateAsSlotStoresIt (OlvanProcessor& processor)
+{
+    auto tree = processor.parameterState.copyState();
+    for (const auto* attribute : { "presetName", "presetIndex", "favourites" })
+        tree.removeProperty (attribute, nullptr);
+    return tree;
+}
+
 inline int undoableTransactions (OlvanProcessor& processor)
 {
     return processor.undoManager.getUndoDescriptions().size();

@@ -209,7 +209,7 @@ TEST_F (Programs, LoadsWhileSlotBIsActiveUpdateOnlySlotB)
     EXPECT_EQ (processor.abPresetNames[0], "Worship Vocal");
     EXPECT_EQ (processor.abPresetNames[1], "Upright After Dark");
     EXPECT_EQ (treeText (processor.abStates[0]), slotABefore);
-    EXPECT_TRUE (processor.abStates[1].isEquivalentTo (processor.parameterState.copyState()));
+    EXPECT_TRUE (processor.abStates[1].isEquivalentTo (liveStateAsSlotStoresIt (processor)));
     EXPECT_FLOAT_EQ (static_cast<float> (processor.abStates[1].getChildWithProperty ("id", "reduction").getProperty ("value")), 50.0f);
 }
 

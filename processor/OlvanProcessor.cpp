@@ -16,6 +16,10 @@ OlvanProcessor::OlvanProcessor()
     abStates[0] = parameterState.copyState();
     abStates[1] = parameterState.copyState();
 
+    // The copies above have brought the start-up preset into the tree, so it is recorded by now;
+    // it is where the instance starts, not a change to undo.
+    undoManager.clearUndoHistory();
+
     const juce::ScopedLock lock (presetLock);
     abPresetIndices = { currentPresetIndex, currentPresetIndex };
     abPresetNames = { currentPresetName, currentPresetName };

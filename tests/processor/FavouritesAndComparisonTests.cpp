@@ -102,9 +102,8 @@ TEST_F (Comparison, IgnoresTheActiveSlotAndUnknownSlots)
     }
 }
 
-TEST_F (Comparison, SwitchingRightAfterConstructionKeepsEverythingButTheUndoHistory)
+TEST_F (Comparison, SwitchingRightAfterConstructionKeepsEverythingAndLeavesNothingToUndo)
 {
-    ASSERT_GT (undoableTransactions (processor), 0);
     const auto before = captureObservableState (processor);
 
     processor.selectABSlot (1);

@@ -61,6 +61,16 @@ TEST_F (Programs, ANewInstanceStartsAtTheFirstFactoryPreset)
     EXPECT_EQ (processor.meterOutputDb.load(), -100.0f);
 }
 
+// The start-up preset is where a new instance begins, not a change the user made: UNDO right after
+// inserting the plug-in must not take the knobs to values nobody chose.
+TEST_F (Programs, ANewInstanceHasNothingToUndo)
+{
+    processor.parameterState.copyState();
+    EXPECT_FALSE (processor.undoManager.canUndo());
+    EXPECT_FALSE (processor.undoManager.undo());
+    expectFactoryValues (processor, 0);
+}
+
 TEST_F (Programs, NamesThePresetsAndNothingOutsideTheList)
 {
     EXPECT_EQ (processor.getNumPrograms(), 40);

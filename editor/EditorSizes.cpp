@@ -1,8 +1,10 @@
 #include "OlvanEditor.h"
 
 #include "EditorStyle.h"
+#include "FitToScreen.h"
 #include "WindowSizeLimits.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -14,16 +16,47 @@ constexpr int highestGoverningHeight = 1146;
 // Marks the three size attributes on the state tree as written by this version of the rules.
 constexpr int sizeSchema = 3;
 
-const juce::Identifier uiWidth { "uiWidth" };
-const juce::Identifier uiHeight { "uiHeight" };
-const juce::Identifier uiSizeSchema { "uiSizeSchema" };
+// The widths the size buttons step through; a width within the tolerance of a step counts as it.
+constexpr int stepWidths[] { 760, 960, 1200, 1450 };
+constexpr int stepTolerance = 4;
+constexpr float singlePrecisionRatio = 1450.0f / 955.0f;
+
+constexpr float fitWidthShare = 0.86f;
+constexpr float fitHeightShare = 0.78f;
 
 // Nearest whole pixel, an exact half going to the even neighbour (the default rounding mode).
 int roundHalfToEven (double value)
 {
     return static_cast<int> (std::nearbyint (value));
 }
+
+// The step width the size buttons move to from the current width, or 0 at the end of the range.
+int nextStepWidth (int current, bool larger)
+{
+    if (larger)
+    {
+        const auto* step = std::find_if (std::begin (stepWidths), std::end (stepWidths),
+                                         [current] (int width) { return width > current + stepTolerance; });
+        return step != std::end (stepWidths) ? *step : 0;
+    }
+
+    const auto step = std::find_if (std::rbegin (stepWidths), std::rend (stepWidths),
+                                    [current] (int width) { return width < current - stepTolerance; });
+    return step != std::rend (stepWidths) ? *step : 0;
+}
+
+int intOr (const juce::var& value, int absent)
+{
+    return value.isVoid() ? absent : static_cast<int> (value);
+}
 } // namespace
+
+juce::Point<int> fitToScreenRequest (juce::Rectangle<int> userArea)
+{
+    const auto width = roundHalfToEven (static_cast<float> (userArea.getWidth()) * fitWidthShare);
+    const auto height = roundHalfToEven (static_cast<float> (userArea.getHeight()) * fitHeightShare);
+    return { std::min (width, referenceSpace::width), std::min (height, referenceSpace::height) };
+}
 
 // The width governs; a requested height counts only where it is positive and smaller than the
 // height that the width implies.
@@ -47,27 +80,34 @@ void OlvanEditor::applySize (int width, int height, bool save)
     setSize (w, h);
 
     if (save)
-    {
-        auto& state = processorRef.parameterState.state;
-        state.setProperty (uiWidth, w, nullptr);
-        state.setProperty (uiHeight, h, nullptr);
-        state.setProperty (uiSizeSchema, sizeSchema, nullptr);
-    }
+        processorRef.writeWindowSizeAttributes (w, h, sizeSchema);
 }
 
 // The window opens at the size last saved on the state tree, brought onto the ratio and into the
 // limits again; nothing is written back. Without a saved size it opens at the reference size.
 void OlvanEditor::restoreSavedSize()
 {
-    const auto& state = processorRef.parameterState.state;
+    const auto saved = processorRef.readWindowSizeAttributes();
     auto width = referenceSpace::width;
     auto height = referenceSpace::height;
 
-    if (static_cast<int> (state.getProperty (uiSizeSchema, 0)) >= sizeSchema)
+    if (intOr (saved.schema, 0) >= sizeSchema)
     {
-        width = static_cast<int> (state.getProperty (uiWidth, referenceSpace::width));
-        height = static_cast<int> (state.getProperty (uiHeight, referenceSpace::height));
+        width = intOr (saved.width, referenceSpace::width);
+        height = intOr (saved.height, referenceSpace::height);
     }
 
     applySize (width, height, false);
+}
+
+// Moves to the next larger (direction above 0) or smaller step width; nothing at either end. The
+// height is worked out in single precision before the size rules see it.
+void OlvanEditor::stepSize (int direction)
+{
+    const auto step = nextStepWidth (getWidth(), direction > 0);
+
+    if (step == 0)
+        return;
+
+    applySize (step, roundHalfToEven (static_cast<float> (step) / singlePrecisionRatio), true);
 }

@@ -134,6 +134,9 @@ OlvanEditor::OlvanEditor (OlvanProcessor& processorToEdit)
     largerButton.setName ("Larger interface");
     smallerButton.setComponentID ("smaller-interface-button");
     largerButton.setComponentID ("larger-interface-button");
+    smallerButton.onClick = [this] { stepSize (-1); };
+    largerButton.onClick = [this] { stepSize (1); };
+    settingsButton.onClick = [this] { showSettingsMenu(); };
     settingsButton.setComponentID ("settings-button");
 
     compressButton.onClick = [this] { selectChoice ("mode", 0, modeBox); };

@@ -39,6 +39,18 @@ public:
     // and when save is set stores it on the processor's state tree for the next window.
     void applySize (int width, int height, bool save);
 
+    // The size buttons: the next larger (direction above 0) or smaller of the four step widths,
+    // saved for the next window; nothing at either end of the range.
+    void stepSize (int direction);
+
+    // The gear button's popup: the screen sizes, and "POWER ON", ticked while not bypassed.
+    juce::PopupMenu createSettingsMenu() const;
+    void showSettingsMenu();
+
+    // What the popup's choice does: nothing when it was dismissed (0), for an id without an
+    // entry, or when the window has gone in the meantime.
+    static void handleSettingsMenuResult (juce::Component::SafePointer<OlvanEditor> window, int id);
+
     OlvanProcessor& processorRef;
     std::unique_ptr<OlvanLookAndFeel> lookAndFeel;
     std::unique_ptr<OlvanMeter> meter;
@@ -85,6 +97,8 @@ private:
     void setupKnob (juce::Slider& knob, const juce::String& name);
     void setupInvisibleButton (juce::TextButton& button);
     void restoreSavedSize();
+    void fitToScreen();
+    void togglePower();
     void endOpenKnobDrags();
 
     // What the controls do; each control's callback calls one of these.

@@ -53,6 +53,18 @@ public:
     void toggleCurrentFavourite();
     void selectABSlot (int slot);
 
+    // The window size the editor last chose: three attributes on the live tree, so that it
+    // travels in the saved state and comes back with a restore or an A/B switch. Reading and
+    // writing take stateOperationLock, so that a save or restore on a host thread never copies
+    // or replaces the tree halfway through. An attribute that is absent reads as a void var.
+    struct WindowSizeAttributes
+    {
+        juce::var width, height, schema;
+    };
+
+    WindowSizeAttributes readWindowSizeAttributes() const;
+    void writeWindowSizeAttributes (int width, int height, int schema);
+
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState parameterState;
     LevelerEngine engine;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The size "Fit to screen" asks for on a display whose user area (the part that the taskbar and
+// other system bars leave free) is the given one: 86 % of its width and 78 % of its height, at
+// most the reference size. There is no lower bound here; applying the request brings it into
+// the window's limits.
+juce::Point<int> fitToScreenRequest (juce::Rectangle<int> userArea);

@@ -32,17 +32,23 @@ if ! "$FUZZ_OUT/norvel_state_fuzzer" -runs=20000 -seed=1 -max_len=8192 -timeout=
 fi
 echo "test: state fuzzer: $(grep -E '^Done [0-9]+ runs' "$FUZZ_OUT/fuzz.log" | tail -n 1)"
 
-# The processor tests again, in a clang build of their own with ThreadSanitizer (JUCE included):
-# host threads saving, restoring and picking programs while audio runs and the message thread
-# switches A/B and toggles favourites. A data race or a lock-order inversion fails the script.
+# The processor tests again, and the editor's test of a host saving while the window resizes, in a
+# clang build of their own with ThreadSanitizer (JUCE included): host threads saving, restoring and
+# picking programs while audio runs and the message thread switches A/B, toggles favourites and
+# resizes the window. A data race or a lock-order inversion fails the script.
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_TSAN=ON \
     -DJUCE_DIR="$JUCE_CMAKE_DIR" >/dev/null
-cmake --build "$TSAN_BUILD" --target norvel_processor_tests
-TSAN_LOG="$TSAN_BUILD/tests/processor/tsan.log"
-if ! TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" timeout 900 \
-        "$TSAN_BUILD/tests/processor/norvel_processor_tests" --gtest_brief=1 >"$TSAN_LOG" 2>&1; then
-    cat "$TSAN_LOG" >&2
-    echo "test: the processor tests failed under ThreadSanitizer; the log is in $TSAN_LOG" >&2
-    exit 1
-fi
-echo "test: processor tests under ThreadSanitizer: $(grep -E '^\[  PASSED  \]' "$TSAN_LOG")"
+cmake --build "$TSAN_BUILD" --target norvel_processor_tests norvel_editor_tests
+
+run_under_tsan() {
+    local name=$1 program=$2; shift 2
+    local log="$TSAN_BUILD/$name-tsan.log"
+    if ! TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" timeout 900 "$program" --gtest_brief=1 "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "test: the $name tests failed under ThreadSanitizer; the log is in $log" >&2
+        exit 1
+    fi
+    echo "test: $name tests under ThreadSanitizer: $(grep -E '^\[  PASSED  \]' "$log")"
+}
+run_under_tsan processor "$TSAN_BUILD/tests/processor/norvel_processor_tests"
+run_under_tsan editor "$TSAN_BUILD/tests/editor/norvel_editor_tests" --gtest_filter='EditorSizes.HostSaves*'

@@ -122,6 +122,13 @@ void measureSize (int width, int height)
         juce::Graphics g (image);
         editor.paintEntireComponent (g, true);
     }));
+    report ("  preset library's own paint, once", medianMilliseconds ([&]
+    {
+        juce::Graphics g (image);
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (editor.presetBrowser->getPosition());
+        editor.presetBrowser->paint (g);
+    }));
     editor.presetBrowser->setVisible (false);
 }
 } // namespace

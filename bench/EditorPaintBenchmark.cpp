@@ -32,7 +32,7 @@ double medianMilliseconds (const std::function<void()>& frame)
 
 void report (const char* what, double milliseconds)
 {
-    std::printf ("  %-38s %7.2f ms  %5.1f %% of one core at 30 Hz\n", what, milliseconds,
+    std::printf ("  %-42s %7.2f ms  %5.1f %% of one core at 30 Hz\n", what, milliseconds,
                  milliseconds * ticksPerSecond / 10.0);
 }
 

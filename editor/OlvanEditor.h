@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FaceplateCache.h"
 #include "NorvelPresetBrowser.h"
 #include "OlvanLookAndFeel.h"
 #include "OlvanMeter.h"
@@ -24,7 +25,18 @@ public:
     ~OlvanEditor() override;
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+
+    // The background: the faceplate picture's shown rows stretched over the whole window.
+    void paintFaceplate (juce::Graphics&);
     void resized() override;
+
+    // The meter timer's tick, thirty times a second; public so that it can be driven directly.
+    void timerCallback() override;
+
+    // Past this bound the animation phase drops whole periods of the knobs' pulse.
+    static constexpr float animationPhaseBound = 32768.0f;
+    static float wrapAnimationPhase (float phase);
 
     // Brings the preset box and the A and B toggles into line with the processor, without
     // notifying the controls, then repaints.
@@ -81,6 +93,7 @@ public:
     juce::TextButton bypassButton { "BYPASS" };  // mirrors "bypass"; never shown
 
     juce::Image faceplate;
+    FaceplateCache faceplateCache;  // the faceplate stretched to the window's size
     float smoothedLevel = 0.0f;
     float smoothedReduction = 0.0f;
     float animationPhase = 0.0f;
@@ -92,8 +105,6 @@ public:
     std::unique_ptr<NorvelPresetBrowser> presetBrowser;
 
 private:
-    void timerCallback() override;
-
     void setupKnob (juce::Slider& knob, const juce::String& name);
     void setupInvisibleButton (juce::TextButton& button);
     void restoreSavedSize();

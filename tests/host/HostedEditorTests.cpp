@@ -251,3 +251,96 @@ TEST (HostedEditor, OpensAtTheReferenceSizeResizesWithinTheLimitsAndClosesDuring
 
     plugin->releaseResources();
 }
+
+namespace
+{
+constexpr int bypassParameterIndex = 12;  // the plug-in's own "bypass", before the client's
+
+// A steady sine loud enough to light the knobs and move the needle.
+void playSignal (juce::AudioPluginInstance& plugin)
+{
+    juce::AudioBuffer<float> audio (2, hosted::blockSize * 40);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample (channel, i, 0.5f * std::sin (0.03f * static_cast<float> (i)));
+
+    hosted::process (plugin, audio);
+}
+
+int colourDistance (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+}
+} // namespace
+
+// Pictures of the window as the host shows it: playing a signal at two sizes, bypassed by the
+// host, and with the preset library opened by a click on the preset name.
+TEST (HostedEditor, ShowsTheLightBypassAndThePresetLibraryInTheHostWindow)
+{
+    ASSERT_TRUE (xwindows::displayAvailable()) << "no X display: run this test under Xvfb, as scripts/test.sh does";
+
+    auto plugin = hosted::loadNorvel();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (hosted::sampleRate, hosted::blockSize);
+    playSignal (*plugin);
+
+    std::unique_ptr<juce::AudioProcessorEditor> view (plugin->createEditorIfNeeded());
+    ASSERT_NE (view, nullptr);
+    auto window = std::make_unique<HostWindow> (*view);
+    const auto windowId = window->nativeWindow();
+    ASSERT_NE (windowId, 0u);
+
+    // Shows the window at a size once the plug-in has followed and its light has settled.
+    const auto shoot = [&] (const juce::String& what, int width, int height)
+    {
+        SCOPED_TRACE (testing::Message() << what << " at " << width << " x " << height);
+        window->setContentComponentSize (width, height);
+        runMessagesFor (50);
+
+        // The plug-in may round the size onto its aspect ratio (760 x 501 becomes 761 x 501).
+        const auto shownWidth = view->getWidth();
+        const auto shownHeight = view->getHeight();
+        EXPECT_TRUE (runMessagesUntil ([&] { return hasDescendantOfSize (windowId, shownWidth, shownHeight); }));
+        runMessagesFor (1200);
+        const auto shot = xwindows::capture (windowId);
+        EXPECT_TRUE (shot.has_value());
+
+        if (! shot.has_value())
+            return juce::Image();
+
+        auto image = toImage (*shot);
+        savePng (image, "hosted-" + what + "-" + juce::String (shownWidth) + "x" + juce::String (shownHeight) + ".png");
+        return image;
+    };
+
+    const juce::Rectangle<int> largeKnob { 96, 228, 228, 228 };
+    const juce::Rectangle<int> smallKnobs { 51, 715, 1332, 118 };
+
+    const auto playing = shoot ("playing", referenceWidth, referenceHeight);
+    shoot ("playing", 760, 501);
+
+    hosted::setParameter (*plugin, bypassParameterIndex, 1.0f);
+    hosted::processOneSilentBlock (*plugin);
+    playSignal (*plugin);
+    shoot ("bypassed", 760, 501);
+    const auto bypassed = shoot ("bypassed", referenceWidth, referenceHeight);
+    hosted::setParameter (*plugin, bypassParameterIndex, 0.0f);
+    hosted::processOneSilentBlock (*plugin);
+    playSignal (*plugin);
+
+    ASSERT_TRUE (playing.isValid() && bypassed.isValid());
+    EXPECT_GT (colourDistance (meanColour (playing, largeKnob), meanColour (bypassed, largeKnob)), 6)
+        << "the knob's light did not go out";
+
+    const auto presetName = juce::Point<int> (726, 66);
+    ASSERT_TRUE (xwindows::click (windowId, presetName.x, presetName.y));
+    const auto library = shoot ("library", referenceWidth, referenceHeight);
+    ASSERT_TRUE (library.isValid());
+    EXPECT_GT (colourDistance (meanColour (playing, smallKnobs), meanColour (library, smallKnobs)), 12)
+        << "the preset library did not open over the knobs";
+
+    window.reset();
+    view.reset();
+    plugin->releaseResources();
+}

@@ -119,4 +119,62 @@ std::vector<Size> descendantSizes (unsigned long window)
 
     return sizes;
 }
+
+bool click (unsigned long window, int x, int y)
+{
+    const Connection connection;
+
+    if (connection.display == nullptr)
+        return false;
+
+    auto* display = connection.display;
+    const auto root = DefaultRootWindow (display);
+    Window target = window, child = 0;
+    int targetX = x, targetY = y, rootX = 0, rootY = 0;
+
+    if (XTranslateCoordinates (display, window, root, x, y, &rootX, &rootY, &child) == 0)
+        return false;
+
+    // Down to the innermost window under the point.
+    for (;;)
+    {
+        int childX = 0, childY = 0;
+
+        if (XTranslateCoordinates (display, root, target, rootX, rootY, &childX, &childY, &child) == 0)
+            return false;
+
+        targetX = childX;
+        targetY = childY;
+
+        if (child == 0)
+            break;
+
+        target = child;
+    }
+
+    XEvent event {};
+    auto& button = event.xbutton;
+    button.display = display;
+    button.window = target;
+    button.root = root;
+    button.subwindow = 0;
+    button.time = CurrentTime;
+    button.x = targetX;
+    button.y = targetY;
+    button.x_root = rootX;
+    button.y_root = rootY;
+    button.button = Button1;
+    button.same_screen = True;
+
+    button.type = ButtonPress;
+    button.state = 0;
+    XSendEvent (display, target, True, ButtonPressMask, &event);
+
+    button.type = ButtonRelease;
+    button.state = Button1Mask;
+    XSendEvent (display, target, True, ButtonReleaseMask, &event);
+
+    XFlush (display);
+    return true;
+}
 } // namespace xwindows

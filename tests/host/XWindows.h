@@ -32,4 +32,8 @@ struct Size
 
 // The sizes of every window below the given one, depth first.
 std::vector<Size> descendantSizes (unsigned long window);
+
+// A left click at a point of a window, delivered to the innermost window under that point as
+// the X server would deliver the user's click; false when there is no such point.
+bool click (unsigned long window, int x, int y);
 } // namespace xwindows

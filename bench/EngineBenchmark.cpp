@@ -80,12 +80,17 @@ public:
             auto& engine = nsPerSample[std::string ("engine/") + configuration.name];
             auto& previous = nsPerSample[std::string ("previous/") + configuration.name];
 
-            if (engine.count ("median") == 0 || previous.count ("median") == 0)
+            if (engine.count ("median") == 0)
                 continue;
 
-            std::printf ("%-22s %6.1f (%5.1f - %5.1f) %10.0f %6.1f (%5.1f - %5.1f) %8.2fx\n", configuration.name,
-                         engine["median"], engine["min"], engine["max"], 1.0e9 / (engine["median"] * sampleRate),
-                         previous["median"], previous["min"], previous["max"], previous["median"] / engine["median"]);
+            std::printf ("%-22s %6.1f (%5.1f - %5.1f) %10.0f", configuration.name, engine["median"], engine["min"],
+                         engine["max"], 1.0e9 / (engine["median"] * sampleRate));
+
+            if (previous.count ("median") != 0)
+                std::printf (" %6.1f (%5.1f - %5.1f) %8.2fx", previous["median"], previous["min"], previous["max"],
+                             previous["median"] / engine["median"]);
+
+            std::printf ("\n");
         }
 
         std::printf ("(CPU nanoseconds per stereo sample at %.0f Hz in %zu-sample blocks: median (fastest - slowest) of "

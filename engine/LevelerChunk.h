@@ -46,8 +46,11 @@ struct Chunk
     alignas (64) float saturated[2][chunkSize];
     alignas (64) float detectorLowpass[2][chunkSize];
     alignas (64) float targetDb[2][chunkSize];
+    alignas (64) float envelopeTarget[2][chunkSize];  // the target's share of a full envelope, 0 to 1
+    alignas (64) float attackPull[2][chunkSize];      // (1 - attack coefficient) x target
     alignas (64) float programEnvelope[2][chunkSize];
     alignas (64) float releaseCoefficient[2][chunkSize];
+    alignas (64) float releasePull[2][chunkSize];  // (1 - release coefficient) x target
     alignas (64) float gainReductionDb[2][chunkSize];
     alignas (64) float output[2][chunkSize];
 };

@@ -21,7 +21,7 @@ namespace HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 
 template <class D, class V>
-V hyperbolicTangent (D d, V x)
+HWY_INLINE V hyperbolicTangent (D d, V x)
 {
     return hn::Tanh (d, x);
 }
@@ -29,13 +29,13 @@ V hyperbolicTangent (D d, V x)
 // log10 of a level at or above the engine's level floor. +inf and NaN, which the vector log10
 // does not take, come out as the scalar log10 gives them: unchanged.
 template <class D, class V>
-V log10OfLevel (D d, V level)
+HWY_INLINE V log10OfLevel (D d, V level)
 {
     return hn::IfThenElse (hn::IsFinite (level), hn::Log10 (d, level), level);
 }
 
 template <class D, class V>
-V exponential (D d, V x)
+HWY_INLINE V exponential (D d, V x)
 {
     return hn::Exp (d, x);
 }
@@ -43,7 +43,7 @@ V exponential (D d, V x)
 // 10^x as e^(x ln 10): Highway has no base-10 exponential. Besides exp's 1 ulp, the rounding of
 // x ln 10 adds up to 2 |x| ln 10 ulp.
 template <class D, class V>
-V powerOfTen (D d, V x)
+HWY_INLINE V powerOfTen (D d, V x)
 {
     return hn::Exp (d, hn::Mul (x, hn::Set (d, 2.30258509f)));
 }

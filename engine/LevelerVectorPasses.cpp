@@ -59,13 +59,15 @@ void computeTargets (const BlockValues& b, Chunk& chunk)
 {
     if (! b.gainComputerActive)
     {
-        for (int c = 0; c < 2; ++c)
-            std::fill_n (chunk.targetDb[c], chunkSize, 0.0f);
+        for (auto* values : { chunk.targetDb, chunk.envelopeTarget, chunk.attackPull })
+            for (int c = 0; c < 2; ++c)
+                std::fill_n (values[c], chunkSize, 0.0f);
         return;
     }
 
     const hn::ScalableTag<float> d;
-    const auto zero = hn::Zero (d);
+    const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+    const auto fullEnvelopeDb = hn::Set (d, 22.0f), attackStep = hn::Set (d, 1.0f - b.attackCoefficient);
     const auto link = hn::Set (d, b.linkFraction);
     const auto levelFloor = hn::Set (d, 0.00001f), twenty = hn::Set (d, 20.0f);
     const auto threshold = hn::Set (d, b.thresholdDb), slope = hn::Set (d, b.slope);
@@ -88,8 +90,16 @@ void computeTargets (const BlockValues& b, Chunk& chunk)
             const auto inOrAboveKnee = hn::IfThenElse (hn::Lt (over, kneeHalfWidth), inKnee, aboveKnee);
             return hn::IfThenZeroElse (hn::Le (over, hn::Neg (kneeHalfWidth)), inOrAboveKnee);
         };
-        hn::Store (target (hL), d, chunk.targetDb[0] + i);
-        hn::Store (target (hR), d, chunk.targetDb[1] + i);
+        const auto store = [&] (auto targetDb, int c) {
+            hn::Store (targetDb, d, chunk.targetDb[c] + i);
+            auto envelopeTarget = hn::Div (targetDb, fullEnvelopeDb);
+            envelopeTarget = hn::IfThenElse (hn::Gt (envelopeTarget, zero), envelopeTarget, zero);
+            envelopeTarget = hn::IfThenElse (hn::Lt (envelopeTarget, one), envelopeTarget, one);
+            hn::Store (envelopeTarget, d, chunk.envelopeTarget[c] + i);
+            hn::Store (hn::Mul (attackStep, targetDb), d, chunk.attackPull[c] + i);
+        };
+        store (target (hL), 0);
+        store (target (hR), 1);
     }
 }
 
@@ -99,7 +109,7 @@ void computeReleaseCoefficients (const BlockValues& b, Chunk& chunk)
     const auto slowestAtRest = hn::Set (d, 0.12f), slowestPerEnvelope = hn::Set (d, 9.2f);
     const auto fastestAtRest = hn::Set (d, 0.045f), fastestPerEnvelope = hn::Set (d, 1.15f);
     const auto releaseFraction = hn::Set (d, b.releaseFraction), fs = hn::Set (d, b.fs);
-    const auto minusOne = hn::Set (d, -1.0f);
+    const auto minusOne = hn::Set (d, -1.0f), one = hn::Set (d, 1.0f);
 
     for (int c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < chunk.size; i += hn::Lanes (d))
@@ -110,6 +120,8 @@ void computeReleaseCoefficients (const BlockValues& b, Chunk& chunk)
             const auto releaseTime = hn::Add (slowest, hn::Mul (hn::Sub (fastest, slowest), releaseFraction));
             const auto coefficient = exponential (d, hn::Div (minusOne, hn::Mul (releaseTime, fs)));
             hn::Store (coefficient, d, chunk.releaseCoefficient[c] + i);
+            hn::Store (hn::Mul (hn::Sub (one, coefficient), hn::Load (d, chunk.targetDb[c] + i)), d,
+                       chunk.releasePull[c] + i);
         }
 }
 
@@ -119,12 +131,11 @@ void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelo
     // One lane: plain single-precision arithmetic, with selects instead of branches that the
     // processor would mispredict whenever the signal turns between rising and falling.
     const hn::CappedTag<float, 1> d;
-    const auto zero = hn::Zero (d), one = hn::Set (d, 1.0f), half = hn::Set (d, 0.5f);
-    const auto fullEnvelopeDb = hn::Set (d, 22.0f);
+    const auto half = hn::Set (d, 0.5f);
     const auto lowpassStep = hn::Set (d, 1.0f - b.highpassCoefficient);
     const auto rise = hn::Set (d, 1.0f - b.envelopeRiseCoefficient);
     const auto fall = hn::Set (d, 1.0f - b.envelopeFallCoefficient);
-    const auto attack = hn::Set (d, b.attackCoefficient), attackStep = hn::Set (d, 1.0f - b.attackCoefficient);
+    const auto attack = hn::Set (d, b.attackCoefficient);
 
     auto lowpassL = hn::Set (d, run.detectorLowpass[0]), lowpassR = hn::Set (d, run.detectorLowpass[1]);
     auto envelopeL = hn::Set (d, run.programEnvelope[0]), envelopeR = hn::Set (d, run.programEnvelope[1]);
@@ -133,7 +144,8 @@ void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelo
 
     const auto followLowpass = [&] (std::size_t i) {
         const auto follow = [&] (auto lowpass, int c) {
-            const auto next = hn::Add (lowpass, hn::Mul (lowpassStep, hn::Sub (hn::LoadU (d, lowpassChunk->saturated[c] + i), lowpass)));
+            const auto saturated = hn::LoadU (d, lowpassChunk->saturated[c] + i);
+            const auto next = hn::Add (lowpass, hn::Mul (lowpassStep, hn::Sub (saturated, lowpass)));
             hn::StoreU (next, d, lowpassChunk->detectorLowpass[c] + i);
             return next;
         };
@@ -143,9 +155,7 @@ void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelo
 
     const auto followEnvelope = [&] (std::size_t i) {
         const auto follow = [&] (auto envelope, int c) {
-            auto target = hn::Div (hn::LoadU (d, envelopeChunk->targetDb[c] + i), fullEnvelopeDb);
-            target = hn::IfThenElse (hn::Gt (target, zero), target, zero);
-            target = hn::IfThenElse (hn::Lt (target, one), target, one);
+            const auto target = hn::LoadU (d, envelopeChunk->envelopeTarget[c] + i);
             const auto toward = hn::Sub (target, envelope);
             const auto next = hn::IfThenElse (hn::Gt (target, envelope), hn::Add (envelope, hn::Mul (toward, rise)),
                                               hn::Add (envelope, hn::Mul (toward, fall)));
@@ -160,8 +170,8 @@ void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelo
         const auto follow = [&] (auto gainReduction, int c) {
             const auto target = hn::LoadU (d, smoothingChunk->targetDb[c] + i);
             const auto release = hn::LoadU (d, smoothingChunk->releaseCoefficient[c] + i);
-            const auto attacked = hn::Add (hn::Mul (gainReduction, attack), hn::Mul (attackStep, target));
-            const auto released = hn::Add (hn::Mul (hn::Sub (one, release), target), hn::Mul (release, gainReduction));
+            const auto attacked = hn::Add (hn::Mul (gainReduction, attack), hn::LoadU (d, smoothingChunk->attackPull[c] + i));
+            const auto released = hn::Add (hn::LoadU (d, smoothingChunk->releasePull[c] + i), hn::Mul (release, gainReduction));
             const auto next = hn::IfThenElse (hn::Gt (target, gainReduction), attacked, released);
             hn::StoreU (next, d, smoothingChunk->gainReductionDb[c] + i);
             return next;

@@ -14,17 +14,19 @@ namespace leveler
 float trimAndSaturate (const BlockValues& b, Chunk& chunk);
 
 // Detector high-pass output, stereo link, level in dB and the soft-knee gain computer: fills
-// `targetDb` from `saturated` and `detectorLowpass`.
+// `targetDb`, and from it `envelopeTarget` and `attackPull`, from `saturated` and `detectorLowpass`.
 void computeTargets (const BlockValues& b, Chunk& chunk);
 
-// The program-dependent release coefficient of every sample, from `programEnvelope`.
+// The program-dependent release coefficient of every sample, from `programEnvelope`, and
+// `releasePull` from it and `targetDb`.
 void computeReleaseCoefficients (const BlockValues& b, Chunk& chunk);
 
 // The serial part, for three chunks at once (any of them may be null): the detector low-pass of
 // one (`detectorLowpass` from `saturated`), the program envelope of the one before it
-// (`programEnvelope` from `targetDb`), and the attack or release smoothing and the gain-reduction
-// sum of the one before that (`gainReductionDb` from `targetDb` and `releaseCoefficient`). The
-// three recurrences do not depend on one another, so the processor follows them side by side.
+// (`programEnvelope` from `envelopeTarget`), and the attack or release smoothing and the
+// gain-reduction sum of the one before that (`gainReductionDb`). The three recurrences do not
+// depend on one another, so the processor follows them side by side; everything that does not
+// depend on the previous sample has been worked out by the vector passes.
 void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelopeChunk, Chunk* smoothingChunk,
                         RunningValues& run);
 

@@ -4,9 +4,11 @@
 #include "PreviousLevelerEngine.h"
 
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -101,10 +103,47 @@ public:
 private:
     std::map<std::string, std::map<std::string, double>> nsPerSample;
 };
+// Makes the engine run on the named instruction set (as Highway names it: AVX3, AVX2, SSE4, ...)
+// instead of the widest one the CPU has. False if the engine has no such set or the CPU lacks it.
+bool useInstructionSet (const char* name)
+{
+    const std::int64_t usable = hwy::SupportedTargets() & leveler::compiledInstructionSets();
+
+    for (std::int64_t rest = usable; rest != 0; rest &= rest - 1)
+    {
+        const std::int64_t set = rest & -rest;
+
+        if (std::strcmp (hwy::TargetName (set), name) == 0)
+        {
+            hwy::SetSupportedTargetsForTest (set);
+            return true;
+        }
+    }
+
+    return false;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    // --instruction-set=NAME (ours, not the benchmark library's) picks a narrower instruction set.
+    constexpr const char* instructionSetOption = "--instruction-set=";
+    const auto optionLength = std::strlen (instructionSetOption);
+
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp (argv[i], instructionSetOption, optionLength) == 0)
+        {
+            if (! useInstructionSet (argv[i] + optionLength))
+            {
+                std::fprintf (stderr, "No instruction set %s here\n", argv[i] + optionLength);
+                return 1;
+            }
+
+            std::copy (argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+
     for (const auto& configuration : configurations())
     {
         const std::string name = configuration.name;

@@ -42,7 +42,7 @@ struct BlockValues
 struct Chunk
 {
     std::size_t size;
-    alignas (64) float trimmed[2][chunkSize];  // the host's samples until the trim pass
+    alignas (64) float trimmed[2][chunkSize];  // in a short chunk, the padded host samples until trimmed
     alignas (64) float saturated[2][chunkSize];
     alignas (64) float detectorLowpass[2][chunkSize];
     alignas (64) float targetDb[2][chunkSize];
@@ -52,7 +52,7 @@ struct Chunk
     alignas (64) float releaseCoefficient[2][chunkSize];
     alignas (64) float releasePull[2][chunkSize];  // (1 - release coefficient) x target
     alignas (64) float gainReductionDb[2][chunkSize];
-    alignas (64) float output[2][chunkSize];
+    alignas (64) float output[2][chunkSize];  // only a short chunk's output goes through here
 };
 
 // Detector, gain-reduction and envelope states of both channels (left, right), and the block's

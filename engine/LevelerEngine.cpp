@@ -7,9 +7,7 @@
 #include <cmath>
 
 using leveler::BlockValues;
-using leveler::Chunk;
 using leveler::RunningValues;
-using leveler::chunkSize;
 
 namespace
 {
@@ -156,51 +154,8 @@ void LevelerEngine::processLeveled (float* left, float* right, std::size_t numSa
                         { gainReductionDbL, gainReductionDbR },
                         { programEnvelopeL, programEnvelopeR } };
 
-    // The chunks go through a three-stage pipeline, so that each serial loop follows three
-    // independent recurrences at once. At each step the entering chunk is trimmed, saturated and
-    // low-passed and gets its targets; the middle one, whose targets are known, gets its program
-    // envelope and release coefficients; the leaving one, whose coefficients are known, gets its
-    // gain reduction and is rendered.
-    Chunk chunks[3];
-    const std::size_t numChunks = (numSamples + chunkSize - 1) / chunkSize;
-    const auto chunkAt = [&] (std::size_t index) { return index < numChunks ? &chunks[index % 3] : nullptr; };
-
-    for (std::size_t step = 0; step < numChunks + 2; ++step)
-    {
-        Chunk* const entering = chunkAt (step);
-        Chunk* const middle = step >= 1 ? chunkAt (step - 1) : nullptr;
-        Chunk* const leaving = step >= 2 ? chunkAt (step - 2) : nullptr;
-
-        if (entering != nullptr)
-        {
-            const std::size_t first = step * chunkSize;
-            const std::size_t size = std::min (chunkSize, numSamples - first);
-
-            if (size < chunkSize)
-                *entering = Chunk {};
-
-            entering->size = size;
-            std::copy_n (left + first, size, entering->trimmed[0]);
-            std::copy_n (right + first, size, entering->trimmed[1]);
-            run.inPeak = std::max (run.inPeak, leveler::trimAndSaturate (b, *entering));
-        }
-
-        leveler::followRecurrences (b, entering, middle, leaving, run);
-
-        if (entering != nullptr)
-            leveler::computeTargets (b, *entering);
-
-        if (middle != nullptr)
-            leveler::computeReleaseCoefficients (b, *middle);
-
-        if (leaving != nullptr)
-        {
-            run.outPeak = std::max (run.outPeak, leveler::render (b, *leaving));
-            const std::size_t first = (step - 2) * chunkSize;
-            std::copy_n (leaving->output[0], leaving->size, left + first);
-            std::copy_n (leaving->output[1], leaving->size, right + first);
-        }
-    }
+    float* const channels[2] = { left, right };
+    leveler::levelChunks (b, channels, numSamples, run);
 
     detectorLowpassL = run.detectorLowpass[0];
     detectorLowpassR = run.detectorLowpass[1];

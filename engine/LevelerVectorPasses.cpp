@@ -25,7 +25,9 @@ V larger (V a, V b)
     return hn::IfThenElse (hn::Gt (a, b), a, b);
 }
 
-float trimAndSaturate (const BlockValues& b, Chunk& chunk)
+// Input trim and saturator, from `source` (the host's samples, or a zero-padded copy of them)
+// into `trimmed` and `saturated`. Returns the chunk's input peak.
+float trimAndSaturate (const BlockValues& b, const float* const source[2], Chunk& chunk)
 {
     const hn::ScalableTag<float> d;
     const auto& shape = b.shape;
@@ -37,7 +39,7 @@ float trimAndSaturate (const BlockValues& b, Chunk& chunk)
     for (int c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < chunk.size; i += hn::Lanes (d))
         {
-            const auto x = hn::Mul (inputGain, hn::Load (d, chunk.trimmed[c] + i));
+            const auto x = hn::Mul (inputGain, hn::LoadU (d, source[c] + i));
             hn::Store (x, d, chunk.trimmed[c] + i);
             peak = larger (peak, hn::Abs (x));
 
@@ -55,6 +57,8 @@ float trimAndSaturate (const BlockValues& b, Chunk& chunk)
     return hn::GetLane (hn::MaxOfLanes (d, peak));
 }
 
+// Detector high-pass output, stereo link, level in dB and the soft-knee gain computer: fills
+// `targetDb`, and from it `envelopeTarget` and `attackPull`, from `saturated` and `detectorLowpass`.
 void computeTargets (const BlockValues& b, Chunk& chunk)
 {
     if (! b.gainComputerActive)
@@ -103,6 +107,8 @@ void computeTargets (const BlockValues& b, Chunk& chunk)
     }
 }
 
+// The program-dependent release coefficient of every sample, from `programEnvelope`, and
+// `releasePull` from it and `targetDb`.
 void computeReleaseCoefficients (const BlockValues& b, Chunk& chunk)
 {
     const hn::ScalableTag<float> d;
@@ -125,6 +131,12 @@ void computeReleaseCoefficients (const BlockValues& b, Chunk& chunk)
         }
 }
 
+// The serial part, for three chunks at once (any of them may be null): the detector low-pass of
+// one (`detectorLowpass` from `saturated`), the program envelope of the one before it
+// (`programEnvelope` from `envelopeTarget`), and the attack or release smoothing and the
+// gain-reduction sum of the one before that (`gainReductionDb`). The three recurrences do not
+// depend on one another, so the processor follows them side by side; everything that does not
+// depend on the previous sample has been worked out by the vector passes.
 void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelopeChunk, Chunk* smoothingChunk,
                         RunningValues& run)
 {
@@ -212,7 +224,9 @@ void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelo
     run.gainReductionSum = hn::GetLane (sum);
 }
 
-float render (const BlockValues& b, Chunk& chunk)
+// Gain, make-up gain, dry/wet mix, output trim and soft clip, into `destination`. Returns the
+// chunk's output peak.
+float render (const BlockValues& b, Chunk& chunk, float* const destination[2])
 {
     const hn::ScalableTag<float> d;
     const auto makeupGain = hn::Set (d, b.makeupGain), wetFraction = hn::Set (d, b.wetFraction);
@@ -229,11 +243,79 @@ float render (const BlockValues& b, Chunk& chunk)
             const auto mixed = hn::Add (hn::Mul (wet, wetFraction), x);
             const auto softClipInput = hn::Mul (hn::Mul (mixed, outputGain), softClipDrive);
             const auto y = hn::Div (hyperbolicTangent (d, softClipInput), softClipDrive);
-            hn::Store (y, d, chunk.output[c] + i);
+            hn::StoreU (y, d, destination[c] + i);
             peak = larger (peak, hn::IfThenElseZero (hn::FirstN (d, chunk.size - i), hn::Abs (y)));
         }
 
     return hn::GetLane (hn::MaxOfLanes (d, peak));
+}
+
+void levelChunks (const BlockValues& b, float* const channels[2], std::size_t numSamples, RunningValues& run)
+{
+    // The chunks go through a three-stage pipeline, so that each serial loop follows three
+    // independent recurrences at once. At each step the entering chunk is trimmed, saturated and
+    // low-passed and gets its targets; the middle one, whose targets are known, gets its program
+    // envelope and release coefficients; the leaving one, whose coefficients are known, gets its
+    // gain reduction and is rendered. Whole chunks are read from and written to the host's
+    // buffers directly, a shorter last one through a zero-padded copy.
+    Chunk chunks[3];
+    const std::size_t numChunks = (numSamples + chunkSize - 1) / chunkSize;
+    const auto chunkAt = [&] (std::size_t index) { return index < numChunks ? &chunks[index % 3] : nullptr; };
+
+    for (std::size_t step = 0; step < numChunks + 2; ++step)
+    {
+        Chunk* const entering = chunkAt (step);
+        Chunk* const middle = step >= 1 ? chunkAt (step - 1) : nullptr;
+        Chunk* const leaving = step >= 2 ? chunkAt (step - 2) : nullptr;
+
+        if (entering != nullptr)
+        {
+            const std::size_t first = step * chunkSize;
+            const std::size_t size = std::min (chunkSize, numSamples - first);
+            const float* source[2] = { channels[0] + first, channels[1] + first };
+
+            if (size < chunkSize)
+            {
+                *entering = Chunk {};
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    std::copy_n (source[c], size, entering->trimmed[c]);
+                    source[c] = entering->trimmed[c];
+                }
+            }
+
+            entering->size = size;
+            run.inPeak = std::max (run.inPeak, trimAndSaturate (b, source, *entering));
+        }
+
+        followRecurrences (b, entering, middle, leaving, run);
+
+        if (entering != nullptr)
+            computeTargets (b, *entering);
+
+        if (middle != nullptr)
+            computeReleaseCoefficients (b, *middle);
+
+        if (leaving != nullptr)
+        {
+            const std::size_t first = (step - 2) * chunkSize;
+            float* const destination[2] = { channels[0] + first, channels[1] + first };
+
+            if (leaving->size == chunkSize)
+            {
+                run.outPeak = std::max (run.outPeak, render (b, *leaving, destination));
+            }
+            else
+            {
+                float* const padded[2] = { leaving->output[0], leaving->output[1] };
+                run.outPeak = std::max (run.outPeak, render (b, *leaving, padded));
+
+                for (int c = 0; c < 2; ++c)
+                    std::copy_n (padded[c], leaving->size, destination[c]);
+            }
+        }
+    }
 }
 
 std::int64_t instructionSet()
@@ -247,37 +329,12 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace leveler
 {
-HWY_EXPORT (trimAndSaturate);
-HWY_EXPORT (computeTargets);
-HWY_EXPORT (computeReleaseCoefficients);
-HWY_EXPORT (followRecurrences);
-HWY_EXPORT (render);
+HWY_EXPORT (levelChunks);
 HWY_EXPORT (instructionSet);
 
-float trimAndSaturate (const BlockValues& b, Chunk& chunk)
+void levelChunks (const BlockValues& b, float* const channels[2], std::size_t numSamples, RunningValues& run)
 {
-    return HWY_DYNAMIC_DISPATCH (trimAndSaturate) (b, chunk);
-}
-
-void computeTargets (const BlockValues& b, Chunk& chunk)
-{
-    HWY_DYNAMIC_DISPATCH (computeTargets) (b, chunk);
-}
-
-void computeReleaseCoefficients (const BlockValues& b, Chunk& chunk)
-{
-    HWY_DYNAMIC_DISPATCH (computeReleaseCoefficients) (b, chunk);
-}
-
-void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelopeChunk, Chunk* smoothingChunk,
-                        RunningValues& run)
-{
-    HWY_DYNAMIC_DISPATCH (followRecurrences) (b, lowpassChunk, envelopeChunk, smoothingChunk, run);
-}
-
-float render (const BlockValues& b, Chunk& chunk)
-{
-    return HWY_DYNAMIC_DISPATCH (render) (b, chunk);
+    HWY_DYNAMIC_DISPATCH (levelChunks) (b, channels, numSamples, run);
 }
 
 void chooseInstructionSet()

@@ -4,35 +4,15 @@
 
 #include <cstdint>
 
-// The engine's per-sample work that does not depend on earlier samples, as vector passes over a
-// chunk of both channels. Highway compiles them for every instruction set it knows, from plain
-// scalar code to AVX-512; each call runs the widest set the CPU has (see chooseInstructionSet).
+// The engine's per-sample work over one block, in passes over chunks of both channels: vector
+// passes for everything that is pure per sample, one serial loop for the recurrences. Highway
+// compiles it for every instruction set it knows, from plain scalar code to AVX-512; each call
+// runs the widest set the CPU has (see chooseInstructionSet).
 namespace leveler
 {
-// Input trim and saturator: `trimmed` holds the host's samples on entry and the trimmed ones on
-// return. Returns the chunk's input peak.
-float trimAndSaturate (const BlockValues& b, Chunk& chunk);
-
-// Detector high-pass output, stereo link, level in dB and the soft-knee gain computer: fills
-// `targetDb`, and from it `envelopeTarget` and `attackPull`, from `saturated` and `detectorLowpass`.
-void computeTargets (const BlockValues& b, Chunk& chunk);
-
-// The program-dependent release coefficient of every sample, from `programEnvelope`, and
-// `releasePull` from it and `targetDb`.
-void computeReleaseCoefficients (const BlockValues& b, Chunk& chunk);
-
-// The serial part, for three chunks at once (any of them may be null): the detector low-pass of
-// one (`detectorLowpass` from `saturated`), the program envelope of the one before it
-// (`programEnvelope` from `envelopeTarget`), and the attack or release smoothing and the
-// gain-reduction sum of the one before that (`gainReductionDb`). The three recurrences do not
-// depend on one another, so the processor follows them side by side; everything that does not
-// depend on the previous sample has been worked out by the vector passes.
-void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelopeChunk, Chunk* smoothingChunk,
-                        RunningValues& run);
-
-// Gain, make-up gain, dry/wet mix, output trim and soft clip into `output`. Returns the chunk's
-// output peak.
-float render (const BlockValues& b, Chunk& chunk);
+// Levels numSamples samples of both channels (left, right) in place, carrying the detector,
+// envelope and gain-reduction states and the block's peaks and gain-reduction sum in `run`.
+void levelChunks (const BlockValues& b, float* const channels[2], std::size_t numSamples, RunningValues& run);
 
 // Picks the widest instruction set that the CPU has (or, in tests, that Highway is told it has)
 // for the passes above. The engine calls it from prepare, so the audio thread never does.

@@ -168,9 +168,8 @@ void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelo
     const auto followEnvelope = [&] (std::size_t i) {
         const auto follow = [&] (auto envelope, int c) {
             const auto target = hn::LoadU (d, envelopeChunk->envelopeTarget[c] + i);
-            const auto toward = hn::Sub (target, envelope);
-            const auto next = hn::IfThenElse (hn::Gt (target, envelope), hn::Add (envelope, hn::Mul (toward, rise)),
-                                              hn::Add (envelope, hn::Mul (toward, fall)));
+            const auto coefficient = hn::IfThenElse (hn::Gt (target, envelope), rise, fall);
+            const auto next = hn::Add (envelope, hn::Mul (hn::Sub (target, envelope), coefficient));
             hn::StoreU (next, d, envelopeChunk->programEnvelope[c] + i);
             return next;
         };

@@ -1,5 +1,7 @@
 #include "BenchSignal.h"
 
+#include "FactoryPresetTable.h"
+
 #include <cstdint>
 
 namespace benchsignal
@@ -33,21 +35,44 @@ const Stereo& bursts()
     return signal;
 }
 
-const std::vector<Configuration>& configurations()
+namespace
 {
-    static const std::vector<Configuration> all { { "compress/character0", false, 0.0f },
-                                                  { "compress/character100", false, 100.0f },
-                                                  { "limit/character0", true, 0.0f },
-                                                  { "limit/character100", true, 100.0f } };
-    return all;
-}
-
-LevelerParameters parametersFor (const Configuration& configuration)
+LevelerParameters modeAndCharacter (bool limitMode, float character)
 {
     LevelerParameters p;
     p.reduction = 60.0f;
-    p.character = configuration.character;
-    p.limitMode = configuration.limitMode;
+    p.character = character;
+    p.limitMode = limitMode;
     return p;
+}
+
+LevelerParameters startupProgram()
+{
+    const auto& v = factoryPresetTable[0].values;
+    const auto f = [&v] (std::size_t index) { return static_cast<float> (v[index]); };
+    LevelerParameters p;
+    p.inputDb = f (0);
+    p.reduction = f (1);
+    p.gainDb = f (2);
+    p.outputDb = f (3);
+    p.mix = f (4);
+    p.sidechainHz = f (5);
+    p.link = f (6);
+    p.character = f (7);
+    p.attack = f (8);
+    p.release = f (9);
+    p.limitMode = v[10] > 0.5;
+    return p;
+}
+} // namespace
+
+const std::vector<Configuration>& configurations()
+{
+    static const std::vector<Configuration> all { { "compress/character0", modeAndCharacter (false, 0.0f) },
+                                                  { "compress/character100", modeAndCharacter (false, 100.0f) },
+                                                  { "limit/character0", modeAndCharacter (true, 0.0f) },
+                                                  { "limit/character100", modeAndCharacter (true, 100.0f) },
+                                                  { "startup-program", startupProgram() } };
+    return all;
 }
 } // namespace benchsignal

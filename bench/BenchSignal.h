@@ -20,14 +20,14 @@ struct Stereo
 
 const Stereo& bursts();
 
+// What the benchmark measures: compress and limit at "Analog Character" 0 and 100 (with the
+// reduction at 60 % and the other controls at the block's declared defaults), and the program a
+// new instance starts with.
 struct Configuration
 {
     const char* name;
-    bool limitMode;
-    float character;
+    LevelerParameters parameters;
 };
 
 const std::vector<Configuration>& configurations();
-
-LevelerParameters parametersFor (const Configuration& configuration);
 } // namespace benchsignal

@@ -1,13 +1,15 @@
 #include "BenchSignal.h"
 #include "LevelerEngine.h"
-#include "MathsFloor.h"
+#include "LevelerVectorPasses.h"
+#include "PreviousLevelerEngine.h"
 
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -15,19 +17,12 @@ using namespace benchsignal;
 
 namespace
 {
-void countSamples (benchmark::State& state)
-{
-    const double samples = static_cast<double> (state.iterations()) * blockSize;
-    state.SetItemsProcessed (static_cast<std::int64_t> (samples));
-    state.counters["RTfactor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
-}
-
 // The engine as the processor drives it: a parameter block, then one 512-sample block.
+template <class Engine>
 void engineCost (benchmark::State& state, const Configuration& configuration)
 {
     const auto& signal = bursts();
-    const auto p = parametersFor (configuration);
-    LevelerEngine engine;
+    Engine engine;
     engine.prepare (sampleRate);
     std::vector<float> left (blockSize), right (blockSize);
     std::size_t block = 0;
@@ -37,33 +32,29 @@ void engineCost (benchmark::State& state, const Configuration& configuration)
         const auto start = static_cast<std::ptrdiff_t> (block * blockSize);
         std::copy_n (signal.left.begin() + start, blockSize, left.begin());
         std::copy_n (signal.right.begin() + start, blockSize, right.begin());
-        engine.setParameters (p);
+        engine.setParameters (configuration.parameters);
         engine.process (left.data(), right.data(), blockSize);
         benchmark::ClobberMemory();
         block = (block + 1) % signal.numBlocks();
     }
 
-    countSamples (state);
+    const double samples = static_cast<double> (state.iterations()) * blockSize;
+    state.SetItemsProcessed (static_cast<std::int64_t> (samples));
+    state.counters["RTfactor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
 }
 
-// Only the engine's maths-library calls, on the arguments the engine gives them.
-void floorCost (benchmark::State& state, const Configuration& configuration)
+double fastest (const std::vector<double>& times)
 {
-    const auto calls = recordMathsCalls (configuration);
-    const auto numBlocks = bursts().numBlocks();
-    std::size_t block = 0;
-
-    for (auto _ : state)
-    {
-        replayMathsCalls (calls, block);
-        block = (block + 1) % numBlocks;
-    }
-
-    countSamples (state);
+    return *std::min_element (times.begin(), times.end());
 }
 
-// The usual console output, plus a table of CPU time per stereo sample at the end: the fastest
-// repetition, the one least disturbed by whatever else the machine is doing.
+double slowest (const std::vector<double>& times)
+{
+    return *std::max_element (times.begin(), times.end());
+}
+
+// The usual console output, then a table of CPU time per stereo sample: the median of the
+// repetitions, with the fastest and slowest, for the engine and the previous scalar engine.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -72,71 +63,109 @@ public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
-        {
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            const auto& name = run.run_name.function_name;
-
-            if (fastest || (run.run_type == Run::RT_Iteration && fastestSeen.count (name) == 0))
-                nsPerSample[name] = run.GetAdjustedCPUTime() * 1.0e9
-                                    / benchmark::GetTimeUnitMultiplier (run.time_unit) / blockSize;
-
-            if (fastest)
-                fastestSeen.insert (name);
-        }
+            if (run.run_type == Run::RT_Aggregate)
+                nsPerSample[run.run_name.function_name][run.aggregate_name] =
+                    run.GetAdjustedCPUTime() * 1.0e9 / benchmark::GetTimeUnitMultiplier (run.time_unit) / blockSize;
 
         ConsoleReporter::ReportRuns (runs);
     }
 
-    void printSummary() const
+    void printSummary()
     {
-        std::printf ("\n%-24s %14s %14s %12s %13s\n", "configuration", "engine ns/smp", "floor ns/smp", "RT factor",
-                     "engine/floor");
+        std::printf ("\nNORVEL engine on %s, against the previous scalar engine in the same run\n",
+                     leveler::activeInstructionSetName());
+        std::printf ("%-22s %22s %10s %22s %9s\n", "configuration", "ns/stereo sample", "RT factor",
+                     "previous ns/sample", "speed-up");
 
         for (const auto& configuration : configurations())
         {
-            const auto engine = nsPerSample.find (std::string ("engine/") + configuration.name);
-            const auto floor = nsPerSample.find (std::string ("floor/") + configuration.name);
+            auto& engine = nsPerSample[std::string ("engine/") + configuration.name];
+            auto& previous = nsPerSample[std::string ("previous/") + configuration.name];
 
-            if (engine == nsPerSample.end() || floor == nsPerSample.end())
+            if (engine.count ("median") == 0)
                 continue;
 
-            std::printf ("%-24s %14.1f %14.1f %12.0f %13.3f\n", configuration.name, engine->second, floor->second,
-                         1.0e9 / (engine->second * sampleRate), engine->second / floor->second);
+            std::printf ("%-22s %6.1f (%5.1f - %5.1f) %10.0f", configuration.name, engine["median"], engine["min"],
+                         engine["max"], 1.0e9 / (engine["median"] * sampleRate));
+
+            if (previous.count ("median") != 0)
+                std::printf (" %6.1f (%5.1f - %5.1f) %8.2fx", previous["median"], previous["min"], previous["max"],
+                             previous["median"] / engine["median"]);
+
+            std::printf ("\n");
         }
-        std::printf ("(ns/smp: CPU nanoseconds per stereo sample at %.0f Hz in %zu-sample blocks; RT factor: audio "
-                     "seconds per CPU second)\n",
+
+        std::printf ("(CPU nanoseconds per stereo sample at %.0f Hz in %zu-sample blocks: median (fastest - slowest) of "
+                     "the repetitions; RT factor: audio seconds per CPU second)\n",
                      sampleRate, blockSize);
     }
 
 private:
-    std::map<std::string, double> nsPerSample;
-    std::set<std::string> fastestSeen;
+    std::map<std::string, std::map<std::string, double>> nsPerSample;
 };
-} // namespace
-
-double fastest (const std::vector<double>& times)
+// Makes the engine run on the named instruction set (as Highway names it: AVX3, AVX2, SSE4, ...)
+// instead of the widest one the CPU has. False if the engine has no such set or the CPU lacks it.
+bool useInstructionSet (const char* name)
 {
-    return *std::min_element (times.begin(), times.end());
+    const std::int64_t usable = hwy::SupportedTargets() & leveler::compiledInstructionSets();
+
+    for (std::int64_t rest = usable; rest != 0; rest &= rest - 1)
+    {
+        const std::int64_t set = rest & -rest;
+
+        if (std::strcmp (hwy::TargetName (set), name) == 0)
+        {
+            hwy::SetSupportedTargetsForTest (set);
+            return true;
+        }
+    }
+
+    return false;
 }
+} // namespace
 
 int main (int argc, char** argv)
 {
+    // --instruction-set=NAME (ours, not the benchmark library's) picks a narrower instruction set.
+    constexpr const char* instructionSetOption = "--instruction-set=";
+    const auto optionLength = std::strlen (instructionSetOption);
+
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp (argv[i], instructionSetOption, optionLength) == 0)
+        {
+            if (! useInstructionSet (argv[i] + optionLength))
+            {
+                std::fprintf (stderr, "No instruction set %s here\n", argv[i] + optionLength);
+                return 1;
+            }
+
+            std::copy (argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+
     for (const auto& configuration : configurations())
     {
         const std::string name = configuration.name;
-        benchmark::RegisterBenchmark (("engine/" + name).c_str(), engineCost, configuration)
+        benchmark::RegisterBenchmark (("engine/" + name).c_str(), engineCost<LevelerEngine>, configuration)
             ->Unit (benchmark::kMicrosecond)
-            ->ComputeStatistics ("min", fastest);
-        benchmark::RegisterBenchmark (("floor/" + name).c_str(), floorCost, configuration)
+            ->ComputeStatistics ("min", fastest)
+            ->ComputeStatistics ("max", slowest);
+        benchmark::RegisterBenchmark (("previous/" + name).c_str(), engineCost<PreviousLevelerEngine>, configuration)
             ->Unit (benchmark::kMicrosecond)
-            ->ComputeStatistics ("min", fastest);
+            ->ComputeStatistics ("min", fastest)
+            ->ComputeStatistics ("max", slowest);
     }
 
-    // Five repetitions and only their statistics on screen, unless the command line says otherwise.
+    // Fifteen repetitions of every benchmark, interleaved in random order so that a disturbance
+    // from elsewhere on the machine spreads over all of them, and only their statistics on
+    // screen, unless the command line says otherwise.
     std::vector<char*> arguments { argv[0] };
-    char repetitions[] = "--benchmark_repetitions=5";
+    char repetitions[] = "--benchmark_repetitions=15";
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
     char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
     arguments.push_back (repetitions);
+    arguments.push_back (interleaved);
     arguments.push_back (aggregatesOnly);
     arguments.insert (arguments.end(), argv + 1, argv + argc);
     int numArguments = static_cast<int> (arguments.size());

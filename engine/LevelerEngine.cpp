@@ -1,18 +1,18 @@
 #include "LevelerEngine.h"
 
+#include "LevelerChunk.h"
+#include "LevelerVectorPasses.h"
+
 #include <algorithm>
 #include <cmath>
+
+using leveler::BlockValues;
+using leveler::RunningValues;
 
 namespace
 {
 constexpr float levelFloor = 0.00001f;  // -100 dB
 constexpr float meterFloorDb = -100.0f;
-constexpr float kneeHalfWidthDb = 3.5f;
-
-// The per-sample work runs in passes over chunks of this many samples. Each pass is a short loop
-// whose maths-library calls do not wait on one another, so the processor can overlap them; one
-// long loop through the whole path per sample leaves it waiting on each call in turn.
-constexpr std::size_t chunkSize = 64;
 
 float clampToRange (float value, float low, float high)
 {
@@ -35,52 +35,6 @@ float replaceIfNotFinite (float value, float fallback)
     return std::isfinite (value) ? value : fallback;
 }
 
-// The "Analog Character" waveshaper for one amount: tanh of the bias and the normaliser depend
-// only on the amount, so a block works them out once.
-class Shaper
-{
-public:
-    explicit Shaper (float amount)
-        : active (amount > 0.0001f),
-          bias (0.055f * amount),
-          drive (1.0f + 3.8f * amount),
-          blend (0.18f + 0.52f * amount)
-    {
-        if (active)
-        {
-            tanhBias = std::tanh (bias);
-            normaliser = std::max (std::tanh (bias + drive) - tanhBias, 0.01f);
-        }
-    }
-
-    float operator() (float x) const
-    {
-        if (! active)
-            return x;
-
-        const float shaped = (std::tanh (drive * x + bias) - tanhBias) / normaliser;
-        return x + (shaped - x) * blend;
-    }
-
-private:
-    bool active;
-    float bias, drive, blend;
-    float tanhBias = 0.0f, normaliser = 1.0f;
-};
-
-struct BlockValues
-{
-    float inputGain, makeupGain, outputGain;
-    float fs;
-    float highpassCoefficient;
-    float attackCoefficient;
-    float envelopeRiseCoefficient, envelopeFallCoefficient;
-    float wetFraction, linkFraction, releaseFraction;
-    float thresholdDb, slope;
-    bool gainComputerActive;
-    Shaper shaper;
-};
-
 BlockValues blockValuesFor (const LevelerParameters& p, double sampleRate)
 {
     const float fs = static_cast<float> (sampleRate);
@@ -102,157 +56,41 @@ BlockValues blockValuesFor (const LevelerParameters& p, double sampleRate)
         -1.5f - 0.485f * p.reduction,
         1.0f - 1.0f / ratio,
         p.reduction > 0.01f,
-        Shaper (p.character * 0.01f),
+        leveler::SaturatorShape (p.character * 0.01f),
     };
 }
-
-// Detector, gain-reduction and envelope states of both channels (left, right), and the block's
-// running peaks and gain-reduction sum.
-struct RunningValues
-{
-    float detectorLowpass[2];
-    float gainReductionDb[2];
-    float programEnvelope[2];
-    float inPeak = 0.0f, outPeak = 0.0f, gainReductionSum = 0.0f;
-};
-
-// What the passes hand on to one another for one chunk of both channels (left, right).
-struct Chunk
-{
-    std::size_t size;
-    float trimmed[2][chunkSize];
-    float saturated[2][chunkSize];
-    float detectorDb[2][chunkSize];
-    float targetDb[2][chunkSize];
-    float gainReductionDb[2][chunkSize];
-    float softClipInput[2][chunkSize];
-};
-
-// Program envelope, then attack or program-dependent release; returns the new gain reduction.
-float smoothGainReduction (const BlockValues& b, float& envelope, float gainReductionDb, float target)
-{
-    const float envelopeTarget = clampToRange (target / 22.0f, 0.0f, 1.0f);
-    const float envelopeCoefficient = envelopeTarget > envelope ? 1.0f - b.envelopeRiseCoefficient
-                                                                : 1.0f - b.envelopeFallCoefficient;
-    envelope = envelope + (envelopeTarget - envelope) * envelopeCoefficient;
-
-    if (target > gainReductionDb)
-        return gainReductionDb * b.attackCoefficient + (1.0f - b.attackCoefficient) * target;
-
-    const float slowest = 0.12f + 9.2f * envelope;
-    const float fastest = 0.045f + 1.15f * envelope;
-    const float releaseTime = slowest + (fastest - slowest) * b.releaseFraction;
-    const float releaseCoefficient = std::exp (-1.0f / (releaseTime * b.fs));
-    return (1.0f - releaseCoefficient) * target + releaseCoefficient * gainReductionDb;
-}
-
-// Input trim, "Analog Character" saturator and input peak.
-void trimAndSaturate (const BlockValues& b, const float* const in[2], Chunk& chunk, RunningValues& run)
-{
-    for (std::size_t i = 0; i < chunk.size; ++i)
-    {
-        const float xL = b.inputGain * in[0][i];
-        const float xR = b.inputGain * in[1][i];
-        chunk.trimmed[0][i] = xL;
-        chunk.trimmed[1][i] = xR;
-        chunk.saturated[0][i] = b.shaper (xL);
-        chunk.saturated[1][i] = b.shaper (xR);
-        run.inPeak = std::max ({ run.inPeak, std::abs (xL), std::abs (xR) });
-    }
-}
-
-// Detector high-pass, stereo link and the detector level in dB (only while the gain computer is on).
-void detect (const BlockValues& b, Chunk& chunk, RunningValues& run)
-{
-    float& lowpassL = run.detectorLowpass[0];
-    float& lowpassR = run.detectorLowpass[1];
-
-    for (std::size_t i = 0; i < chunk.size; ++i)
-    {
-        const float sL = chunk.saturated[0][i];
-        const float sR = chunk.saturated[1][i];
-        lowpassL = lowpassL + (1.0f - b.highpassCoefficient) * (sL - lowpassL);
-        lowpassR = lowpassR + (1.0f - b.highpassCoefficient) * (sR - lowpassR);
-        const float hL = std::abs (sL - lowpassL);
-        const float hR = std::abs (sR - lowpassR);
-
-        const float louder = std::max (hL, hR);
-        const float detL = hL + b.linkFraction * (louder - hL);
-        const float detR = hR + b.linkFraction * (louder - hR);
-
-        if (b.gainComputerActive)
-        {
-            chunk.detectorDb[0][i] = decibels (detL);
-            chunk.detectorDb[1][i] = decibels (detR);
-        }
-    }
-}
-
-// The soft-knee gain computer.
-void computeTargets (const BlockValues& b, Chunk& chunk)
-{
-    if (! b.gainComputerActive)
-    {
-        for (int c = 0; c < 2; ++c)
-            std::fill_n (chunk.targetDb[c], chunk.size, 0.0f);
-        return;
-    }
-
-    for (int c = 0; c < 2; ++c)
-        for (std::size_t i = 0; i < chunk.size; ++i)
-        {
-            const float over = chunk.detectorDb[c][i] - b.thresholdDb;
-            const float intoKnee = over + kneeHalfWidthDb;
-            const float inKnee = b.slope * (intoKnee * intoKnee) / 14.0f;
-            const float aboveKnee = std::max (0.0f, over * b.slope);
-            const float target = over < kneeHalfWidthDb ? inKnee : aboveKnee;
-            chunk.targetDb[c][i] = over <= -kneeHalfWidthDb ? 0.0f : target;
-        }
-}
-
-// Program envelope and gain-reduction smoothing, and the block's gain-reduction sum.
-void smooth (const BlockValues& b, Chunk& chunk, RunningValues& run)
-{
-    for (std::size_t i = 0; i < chunk.size; ++i)
-    {
-        for (int c = 0; c < 2; ++c)
-        {
-            run.gainReductionDb[c] = smoothGainReduction (b, run.programEnvelope[c], run.gainReductionDb[c],
-                                                          chunk.targetDb[c][i]);
-            chunk.gainReductionDb[c][i] = run.gainReductionDb[c];
-        }
-
-        run.gainReductionSum = run.gainReductionSum + (run.gainReductionDb[0] + run.gainReductionDb[1]) * 0.5f;
-    }
-}
-
-// Gain, make-up gain, dry/wet mix, output trim, soft clip and output peak.
-void render (const BlockValues& b, Chunk& chunk, float* const out[2], RunningValues& run)
-{
-    for (int c = 0; c < 2; ++c)
-        for (std::size_t i = 0; i < chunk.size; ++i)
-        {
-            const float gain = gainFromDecibels (-chunk.gainReductionDb[c][i]);
-            const float x = chunk.trimmed[c][i];
-            const float mixed = ((gain * chunk.saturated[c][i]) * b.makeupGain - x) * b.wetFraction + x;
-            chunk.softClipInput[c][i] = mixed * b.outputGain * 0.92f;
-        }
-
-    for (std::size_t i = 0; i < chunk.size; ++i)
-    {
-        const float yL = std::tanh (chunk.softClipInput[0][i]) / 0.92f;
-        const float yR = std::tanh (chunk.softClipInput[1][i]) / 0.92f;
-        out[0][i] = yL;
-        out[1][i] = yR;
-        run.outPeak = std::max ({ run.outPeak, std::abs (yL), std::abs (yR) });
-    }
-}
 } // namespace
+
+namespace leveler
+{
+SaturatorShape::SaturatorShape (float amount)
+    : active (amount > 0.0001f),
+      bias (0.055f * amount),
+      drive (1.0f + 3.8f * amount),
+      blend (0.18f + 0.52f * amount)
+{
+    if (active)
+    {
+        tanhBias = std::tanh (bias);
+        normaliser = std::max (std::tanh (bias + drive) - tanhBias, 0.01f);
+    }
+}
+
+float SaturatorShape::operator() (float x) const
+{
+    if (! active)
+        return x;
+
+    const float shaped = (std::tanh (drive * x + bias) - tanhBias) / normaliser;
+    return x + (shaped - x) * blend;
+}
+} // namespace leveler
 
 void LevelerEngine::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 8000.0 ? newSampleRate : 8000.0;
     reset();
+    leveler::chooseInstructionSet();
 }
 
 void LevelerEngine::reset()
@@ -282,7 +120,7 @@ void LevelerEngine::setParameters (const LevelerParameters& newParams)
 
 float LevelerEngine::saturate (float x, float amount) const
 {
-    return Shaper (amount) (x);
+    return leveler::SaturatorShape (amount) (x);
 }
 
 void LevelerEngine::process (float* left, float* right, std::size_t numSamples)
@@ -315,20 +153,9 @@ void LevelerEngine::processLeveled (float* left, float* right, std::size_t numSa
     RunningValues run { { detectorLowpassL, detectorLowpassR },
                         { gainReductionDbL, gainReductionDbR },
                         { programEnvelopeL, programEnvelopeR } };
-    Chunk chunk;
 
-    for (std::size_t first = 0; first < numSamples; first += chunkSize)
-    {
-        chunk.size = std::min (chunkSize, numSamples - first);
-        const float* const in[2] = { left + first, right + first };
-        float* const out[2] = { left + first, right + first };
-
-        trimAndSaturate (b, in, chunk, run);
-        detect (b, chunk, run);
-        computeTargets (b, chunk);
-        smooth (b, chunk, run);
-        render (b, chunk, out, run);
-    }
+    float* const channels[2] = { left, right };
+    leveler::levelChunks (b, channels, numSamples, run);
 
     detectorLowpassL = run.detectorLowpass[0];
     detectorLowpassR = run.detectorLowpass[1];

@@ -10,7 +10,7 @@ DEBIAN_PACKAGES=(
     build-essential cmake ninja-build pkg-config ca-certificates
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev libxcursor-dev
     libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libpng-dev libjpeg-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev clang libclang-rt-14-dev
     fonts-liberation2 xvfb xauth python3 python3-pil librsvg2-bin fontconfig fonts-lato fonts-league-spartan
 )
 

@@ -14,6 +14,12 @@
 
 namespace enginetest
 {
+// How far the engine, which evaluates its maths functions in vector form, may stray from the
+// plain per-sample transcription with the platform's scalar maths: -100 dBFS on the samples,
+// a thousandth of a decibel on the meters.
+constexpr float outputTolerance = 1.0e-5f;
+constexpr float meterToleranceDb = 0.001f;
+
 struct StereoSignal
 {
     std::vector<float> left, right;

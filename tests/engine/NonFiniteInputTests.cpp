@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "InstructionSets.h"
 
 #include <cmath>
 #include <limits>
@@ -31,10 +32,18 @@ std::string describe (float bad, int channelIndex, float character, bool bypass)
 }
 } // namespace
 
+// The vector maths takes no NaN or infinity; the engine must carry them through as the scalar
+// maths does, on every instruction set.
+class NonFiniteInput : public testing::TestWithParam<std::int64_t>
+{
+};
+
 // A NaN or infinite sample from the host must not stick: after the block that carried it,
 // every state and meter is finite and the next blocks sound normal.
-TEST (NonFiniteInput, LeavesNoTraceBeyondItsBlock)
+TEST_P (NonFiniteInput, LeavesNoTraceBeyondItsBlock)
 {
+    const ForcedInstructionSet forced (GetParam());
+
     for (const float bad : badSamples)
         for (const int channelIndex : { 0, 1 })
             for (const float character : { 0.0f, 35.0f })
@@ -81,8 +90,10 @@ TEST (NonFiniteInput, LeavesNoTraceBeyondItsBlock)
 
 // Into a freshly reset engine, a block of silence carrying one bad sample leaves the engine
 // exactly where plain silence would: what follows is bit for bit the same.
-TEST (NonFiniteInput, InSilenceActsLikeSilence)
+TEST_P (NonFiniteInput, InSilenceActsLikeSilence)
 {
+    const ForcedInstructionSet forced (GetParam());
+
     for (const float bad : badSamples)
         for (const int channelIndex : { 0, 1 })
             for (const float character : { 0.0f, 35.0f })
@@ -112,3 +123,8 @@ TEST (NonFiniteInput, InSilenceActsLikeSilence)
                 EXPECT_EQ (detectorStates (hit), detectorStates (silent));
             }
 }
+
+INSTANTIATE_TEST_SUITE_P (InstructionSets, NonFiniteInput, testing::ValuesIn (instructionSetsOnThisMachine()),
+                          [] (const testing::TestParamInfo<std::int64_t>& param) {
+                              return instructionSetName (param.param);
+                          });

@@ -66,13 +66,13 @@ TEST (SoftClip, StaysInTheDryPath)
         processInBlocks (engine, signal, 512);
 
         EXPECT_NEAR (signal.left[0], 0.78902f, 1.0e-5f);
-        EXPECT_EQ (signal.left[0], std::tanh (0.92f) / 0.92f);
+        EXPECT_NEAR (signal.left[0], std::tanh (0.92f) / 0.92f, outputTolerance);
         EXPECT_EQ (signal.right[0], -signal.left[0]);
 
         for (std::size_t i = 0; i < signal.size(); ++i)
         {
-            ASSERT_EQ (signal.left[i], std::tanh (input.left[i] * 0.92f) / 0.92f) << "sample " << i;
-            ASSERT_EQ (signal.right[i], std::tanh (input.right[i] * 0.92f) / 0.92f) << "sample " << i;
+            ASSERT_NEAR (signal.left[i], std::tanh (input.left[i] * 0.92f) / 0.92f, outputTolerance) << "sample " << i;
+            ASSERT_NEAR (signal.right[i], std::tanh (input.right[i] * 0.92f) / 0.92f, outputTolerance) << "sample " << i;
         }
     }
 }

@@ -2,17 +2,6 @@
 
 #include "EditorStyle.h"
 
-#include <cmath>
-
-namespace
-{
-// Nearest integer, an exact half going to the even neighbour (the default rounding mode).
-int roundHalfToEven (float value)
-{
-    return static_cast<int> (std::nearbyint (value));
-}
-} // namespace
-
 // Every child has fixed bounds in the reference space. Each of x, y, width and height is scaled
 // and rounded on its own, so neighbouring edges may overlap or part by a pixel; they are never
 // snapped to each other.

@@ -35,12 +35,6 @@ void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
     g.fillEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
 }
 
-// Nearest integer, an exact half going to the even neighbour (the default rounding mode).
-int roundHalfToEven (float value)
-{
-    return static_cast<int> (std::nearbyint (value));
-}
-
 void drawKnobGlow (juce::Graphics& g, juce::Point<float> centre, float radius)
 {
     g.setColour (palette::amber.withAlpha (0.04f));

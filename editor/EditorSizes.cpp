@@ -5,7 +5,6 @@
 #include "WindowSizeLimits.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -23,12 +22,6 @@ constexpr float singlePrecisionRatio = 1450.0f / 955.0f;
 
 constexpr float fitWidthShare = 0.86f;
 constexpr float fitHeightShare = 0.78f;
-
-// Nearest whole pixel, an exact half going to the even neighbour (the default rounding mode).
-int roundHalfToEven (double value)
-{
-    return static_cast<int> (std::nearbyint (value));
-}
 
 // The step width the size buttons move to from the current width, or 0 at the end of the range.
 int nextStepWidth (int current, bool larger)

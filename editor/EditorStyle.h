@@ -2,8 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+
 // What every part of the window shares: the palette, the one font helper, the reference space
-// the faceplate is laid out and painted in, and the window's fixed aspect ratio.
+// the faceplate is laid out and painted in, the window's fixed aspect ratio, and its one way of
+// rounding to whole pixels.
 namespace palette
 {
 inline const juce::Colour ink { 7, 7, 7 };
@@ -23,3 +26,10 @@ constexpr int height = 955;
 
 // 1450 / 955 in single precision, widened: 1.518324613571167 (slightly above the exact quotient).
 constexpr double windowAspectRatio = static_cast<double> (1450.0f / 955.0f);
+
+// Nearest integer, an exact half going to the even neighbour (the default rounding mode). A float
+// argument widens exactly, so it rounds as it would in single precision.
+inline int roundHalfToEven (double value)
+{
+    return static_cast<int> (std::nearbyint (value));
+}

@@ -7,12 +7,9 @@ preset dot, preset name, needle meter) in the reference space, with fixed sample
 import math
 
 import layout
+from style import AMBER, CREAM, INK, PALE_CREAM
 from svg import circle, el, fmt, line, linear_gradient, path, radial_gradient, rgba, rounded_rect, text
 
-INK = (7, 7, 7)
-AMBER = (241, 153, 55)
-CREAM = (235, 226, 214)
-PALE_CREAM = (255, 238, 201)
 LIGHT_AMBER = (255, 216, 158)
 BRIGHT_AMBER = (255, 189, 95)
 PANEL_BOX = (10, 9, 8)

@@ -1,20 +1,11 @@
 #include "EditorTestSupport.h"
+#include "PictureFiles.h"
 
 // Pictures of the whole window for a person to look at, written into the build folder: with a
 // signal moving the meter and lighting the knobs, bypassed, and with the preset library open.
 // They assert nothing about the art.
 namespace
 {
-bool writePng (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File (NORVEL_BUILD_DIR).getChildFile ("screenshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
 using EditorRenders = EditorTest;
 } // namespace
 
@@ -32,7 +23,8 @@ TEST_F (EditorRenders, WritesPicturesOfTheWindow)
             window.timerCallback();
 
         const auto size = juce::String (window.getWidth()) + "x" + juce::String (window.getHeight());
-        return writePng (window.createComponentSnapshot (window.getLocalBounds()), "editor-" + what + "-" + size + ".png");
+        return pictureFiles::writePng (window.createComponentSnapshot (window.getLocalBounds()), "screenshots",
+                                       "editor-" + what + "-" + size + ".png");
     };
 
     for (const auto& size : { juce::Point<int> { 1450, 955 }, juce::Point<int> { 760, 501 }, juce::Point<int> { 1740, 1146 } })

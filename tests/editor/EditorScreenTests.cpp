@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "PictureFiles.h"
 #include "XWindows.h"
 
 #include <functional>
@@ -23,17 +24,6 @@ protected:
             << "\"): run under xvfb-run -a -s \"-screen 0 1920x1080x24\", as scripts/test.sh does";
     }
 };
-
-void savePicture (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File (NORVEL_BUILD_DIR).getChildFile ("screenshots");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 // Runs the message loop until the condition holds or a generous limit passes. The library this
 // program links was built without modal loops, so it steps the framework's loop itself.
@@ -93,7 +83,10 @@ TEST_F (EditorOnScreen, PopupPickReachesTheWindowOnlyWhileItIsOpen)
 
         // Enlarged three times, for people to look at.
         if (! closeBeforeThePick)
-            savePicture (popup->createComponentSnapshot (popup->getLocalBounds(), true, 3.0f), "settings-popup.png");
+        {
+            EXPECT_TRUE (pictureFiles::writePng (popup->createComponentSnapshot (popup->getLocalBounds(), true, 3.0f),
+                                                 "screenshots", "settings-popup.png"));
+        }
 
         for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
             popup->keyPressed (juce::KeyPress (key));

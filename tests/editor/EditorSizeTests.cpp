@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "FitToScreen.h"
+#include "PictureFiles.h"
 
 #include <string>
 #include <thread>
@@ -440,15 +441,10 @@ TEST_F (EditorSizes, HostSavesAndRestoresWhileTheWindowResizes)
 // the preset library open at the reference and at the smallest size.
 TEST_F (EditorSizes, PaintsTheLargestWindowAndTheOpenLibrary)
 {
-    const auto folder = juce::File (NORVEL_BUILD_DIR).getChildFile ("screenshots");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto saveScreenshot = [&folder] (OlvanEditor& window, const juce::String& name)
+    const auto saveScreenshot = [] (OlvanEditor& window, const juce::String& name)
     {
-        const auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds()), out));
+        EXPECT_TRUE (pictureFiles::writePng (window.createComponentSnapshot (window.getLocalBounds()), "screenshots", name))
+            << name;
     };
 
     auto& window = openEditor();

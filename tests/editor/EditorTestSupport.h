@@ -69,6 +69,16 @@ protected:
     std::unique_ptr<OlvanEditor> editor;
 };
 
+// Restores a bare state that names only a preset and the given program index, which may lie
+// outside the preset list.
+inline void restoreStateWithProgram (OlvanProcessor& processor, int program)
+{
+    juce::XmlElement root ("NORVEL_STATE");
+    root.setAttribute ("presetName", "Restored");
+    root.setAttribute ("presetIndex", program);
+    restoreState (processor, makeStateChunk (root));
+}
+
 // A left-button mouse event on a component, at a position in its own coordinates.
 inline juce::MouseEvent leftMouseEvent (juce::Component& target, juce::Point<float> position,
                                         juce::Point<float> downPosition)

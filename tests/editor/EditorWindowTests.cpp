@@ -1,6 +1,8 @@
 #include "EditorStyle.h"
 #include "EditorTestSupport.h"
+#include "ImageTestSupport.h"
 #include "NorvelBinaryData.h"
+#include "PictureFiles.h"
 
 #include <climits>
 
@@ -19,40 +21,6 @@ const KnobParameter knobParameters[] {
     { &OlvanEditor::linkKnob, "link" },           { &OlvanEditor::characterKnob, "character" },
     { &OlvanEditor::attackKnob, "attack" },       { &OlvanEditor::releaseKnob, "release" },
 };
-
-juce::File screenshotFile (const juce::String& name)
-{
-    const auto folder = juce::File (NORVEL_BUILD_DIR).getChildFile ("screenshots");
-    folder.createDirectory();
-    return folder.getChildFile (name);
-}
-
-void savePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
-
-juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> area)
-{
-    double red = 0, green = 0, blue = 0;
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto colour = pixels.getPixelColour (x, y);
-            red += colour.getRed();
-            green += colour.getGreen();
-            blue += colour.getBlue();
-        }
-
-    const auto count = static_cast<double> (area.getWidth() * area.getHeight());
-    return juce::Colour (static_cast<juce::uint8> (red / count + 0.5), static_cast<juce::uint8> (green / count + 0.5),
-                         static_cast<juce::uint8> (blue / count + 0.5));
-}
 
 using EditorWindow = EditorTest;
 } // namespace
@@ -121,10 +89,7 @@ TEST_F (EditorWindow, PresetBoxShowsNothingForAProgramOutsideTheList)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.presetIndex);
-        juce::XmlElement root ("NORVEL_STATE");
-        root.setAttribute ("presetName", "Restored");
-        root.setAttribute ("presetIndex", c.presetIndex);
-        restoreState (processor, makeStateChunk (root));
+        restoreStateWithProgram (processor, c.presetIndex);
         ASSERT_EQ (processor.getCurrentProgram(), c.presetIndex);
 
         auto& window = openEditor();
@@ -170,7 +135,8 @@ TEST_F (EditorWindow, PaintsTheFaceplateIntoAnImage)
         window.setSize (size.x, size.y);
         const auto shot = window.createComponentSnapshot (window.getLocalBounds());
         ASSERT_EQ (shot.getBounds(), window.getLocalBounds());
-        savePng (shot, screenshotFile ("editor-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png"));
+        const auto name = "editor-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png";
+        EXPECT_TRUE (pictureFiles::writePng (shot, "screenshots", name)) << name;
 
         juce::Image expected (juce::Image::RGB, size.x, size.y, true);
         {
@@ -184,8 +150,8 @@ TEST_F (EditorWindow, PaintsTheFaceplateIntoAnImage)
         const auto freePanel = juce::Rectangle<float> (20.0f, 20.0f, 400.0f, 90.0f)
                                    .transformedBy (juce::AffineTransform::scale (sx, sy))
                                    .toNearestInt();
-        const auto shown = meanColour (shot, freePanel);
-        const auto painted = meanColour (expected, freePanel);
+        const auto shown = imageTest::meanColour (shot, freePanel);
+        const auto painted = imageTest::meanColour (expected, freePanel);
         EXPECT_NEAR (shown.getRed(), painted.getRed(), 2) << size.x;
         EXPECT_NEAR (shown.getGreen(), painted.getGreen(), 2) << size.x;
         EXPECT_NEAR (shown.getBlue(), painted.getBlue(), 2) << size.x;

@@ -156,10 +156,7 @@ TEST_F (FaceplatePaint, PresetDotCyclesThroughFourDots)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.program);
-        juce::XmlElement root ("NORVEL_STATE");
-        root.setAttribute ("presetName", "Restored");
-        root.setAttribute ("presetIndex", c.program);
-        restoreState (processor, makeStateChunk (root));
+        restoreStateWithProgram (processor, c.program);
         ASSERT_EQ (processor.getCurrentProgram(), c.program);
 
         openWindow();

@@ -1,5 +1,6 @@
 #include "OlvanLookAndFeel.h"
 #include "OlvanMeter.h"
+#include "PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@
 namespace
 {
 const juce::Colour plate { 38, 36, 34 };
-
-bool writePng (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File (NORVEL_BUILD_DIR).getChildFile ("lnf-renders");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
-}
 
 struct KnobPicture
 {
@@ -59,7 +50,7 @@ TEST (LightRenders, WritesKnobAndMeterPictures)
             ++index;
         }
     }
-    EXPECT_TRUE (writePng (knobSheet, "knobs.png"));
+    EXPECT_TRUE (pictureFiles::writePng (knobSheet, "lnf-renders", "knobs.png"));
 
     struct MeterPicture
     {
@@ -88,5 +79,5 @@ TEST (LightRenders, WritesKnobAndMeterPictures)
             meter.paint (g);
         }
     }
-    EXPECT_TRUE (writePng (meterSheet, "meters.png"));
+    EXPECT_TRUE (pictureFiles::writePng (meterSheet, "lnf-renders", "meters.png"));
 }

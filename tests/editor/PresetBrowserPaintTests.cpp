@@ -1,6 +1,7 @@
 #include "PresetBrowserTestSupport.h"
 
 #include "EditorStyle.h"
+#include "PictureFiles.h"
 
 #include <array>
 
@@ -76,8 +77,6 @@ TEST_F (PresetBrowserPaint, TheCurrentPresetIsHighlightedInItsOwnColumnOnly)
 // dark background with room for the shadow.
 TEST_F (PresetBrowserPaint, RendersForReview)
 {
-    const auto folder = juce::File (NORVEL_BUILD_DIR).getChildFile ("browser-renders");
-    ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (processor.loadPreset (21));
 
     for (const auto size : { juce::Point<int> (1360, 790), juce::Point<int> (713, 414), juce::Point<int> (1632, 948) })
@@ -93,10 +92,7 @@ TEST_F (PresetBrowserPaint, RendersForReview)
             browser.paintEntireComponent (g, true);
         }
 
-        const auto file = folder.getChildFile ("preset-browser-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        const auto name = "preset-browser-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png";
+        ASSERT_TRUE (pictureFiles::writePng (image, "browser-renders", name)) << name;
     }
 }

@@ -1,5 +1,7 @@
 #include "HostedNorvel.h"
+#include "ImageTestSupport.h"
 #include "NorvelBinaryData.h"
+#include "PictureFiles.h"
 #include "XWindows.h"
 
 #include <gtest/gtest.h>
@@ -71,24 +73,7 @@ juce::Image toImage (const xwindows::Capture& capture)
     return image;
 }
 
-juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> area)
-{
-    double red = 0, green = 0, blue = 0;
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto colour = pixels.getPixelColour (x, y);
-            red += colour.getRed();
-            green += colour.getGreen();
-            blue += colour.getBlue();
-        }
-
-    const auto count = static_cast<double> (area.getWidth() * area.getHeight());
-    return juce::Colour (static_cast<juce::uint8> (red / count + 0.5), static_cast<juce::uint8> (green / count + 0.5),
-                         static_cast<juce::uint8> (blue / count + 0.5));
-}
+using imageTest::meanColour;
 
 // The faceplate's panel left of the preset bar, where no control lies: in window pixels at the
 // reference size, and where the window shows it from the faceplate picture (rows from 50).
@@ -105,17 +90,6 @@ bool sameColour (juce::Colour a, juce::Colour b, int tolerance)
 {
     return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
         && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
-
-void savePng (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File (NORVEL_SCREENSHOT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
 }
 
 bool hasDescendantOfSize (unsigned long window, int width, int height)
@@ -203,7 +177,7 @@ TEST (HostedEditor, OpensAtTheReferenceSizeResizesWithinTheLimitsAndClosesDuring
 
     ASSERT_TRUE (shot.has_value()) << "the host window could not be captured";
     const auto image = toImage (*shot);
-    savePng (image, "hosted-editor-1450x955.png");
+    EXPECT_TRUE (pictureFiles::writePng (image, "screenshots", "hosted-editor-1450x955.png"));
     EXPECT_TRUE (faceplateShows) << "panel colour " << meanColour (image, freePanel).toDisplayString (false)
                                  << ", faceplate " << panel.toDisplayString (false);
     EXPECT_TRUE (hasDescendantOfSize (windowId, referenceWidth, referenceHeight));
@@ -310,7 +284,8 @@ TEST (HostedEditor, ShowsTheLightBypassAndThePresetLibraryInTheHostWindow)
             return juce::Image();
 
         auto image = toImage (*shot);
-        savePng (image, "hosted-" + what + "-" + juce::String (shownWidth) + "x" + juce::String (shownHeight) + ".png");
+        const auto name = "hosted-" + what + "-" + juce::String (shownWidth) + "x" + juce::String (shownHeight) + ".png";
+        EXPECT_TRUE (pictureFiles::writePng (image, "screenshots", name)) << name;
         return image;
     };
 

@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Software images to paint into and the few pixel queries the drawing tests need.
+#include <cmath>
+
+// Software images to paint into and the few pixel queries the drawing and window tests need.
 namespace imageTest
 {
 inline juce::Image blankImage (int width, int height, juce::Colour background = juce::Colours::transparentBlack)
@@ -62,5 +64,25 @@ inline int maxAlphaAround (const juce::Image& image, juce::Point<float> point)
 inline bool isFullyTransparent (const juce::Image& image)
 {
     return sameImages (image, blankImage (image.getWidth(), image.getHeight()));
+}
+
+// The average colour of an area of the image, each channel rounded to the nearest level.
+inline juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double red = 0, green = 0, blue = 0;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto colour = pixels.getPixelColour (x, y);
+            red += colour.getRed();
+            green += colour.getGreen();
+            blue += colour.getBlue();
+        }
+
+    const auto count = static_cast<double> (area.getWidth() * area.getHeight());
+    return juce::Colour (static_cast<juce::uint8> (red / count + 0.5), static_cast<juce::uint8> (green / count + 0.5),
+                         static_cast<juce::uint8> (blue / count + 0.5));
 }
 } // namespace imageTest

@@ -228,8 +228,6 @@ TEST (HostedEditor, OpensAtTheReferenceSizeResizesWithinTheLimitsAndClosesDuring
 
 namespace
 {
-constexpr int bypassParameterIndex = 12;  // the plug-in's own "bypass", before the client's
-
 // A steady sine loud enough to light the knobs and move the needle.
 void playSignal (juce::AudioPluginInstance& plugin)
 {
@@ -295,12 +293,12 @@ TEST (HostedEditor, ShowsTheLightBypassAndThePresetLibraryInTheHostWindow)
     const auto playing = shoot ("playing", referenceWidth, referenceHeight);
     shoot ("playing", 760, 501);
 
-    hosted::setParameter (*plugin, bypassParameterIndex, 1.0f);
+    hosted::setParameter (*plugin, hosted::pluginBypassIndex, 1.0f);
     hosted::processOneSilentBlock (*plugin);
     playSignal (*plugin);
     shoot ("bypassed", 760, 501);
     const auto bypassed = shoot ("bypassed", referenceWidth, referenceHeight);
-    hosted::setParameter (*plugin, bypassParameterIndex, 0.0f);
+    hosted::setParameter (*plugin, hosted::pluginBypassIndex, 0.0f);
     hosted::processOneSilentBlock (*plugin);
     playSignal (*plugin);
 

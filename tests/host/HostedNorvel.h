@@ -10,6 +10,20 @@ namespace hosted
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
+// Where the host finds the parameters the tests move: the plug-in's 13 in their own order, then
+// the client's "Bypass" and "Program".
+constexpr int inputIndex = 0;
+constexpr int peakReductionIndex = 1;
+constexpr int mixIndex = 4;
+constexpr int attackIndex = 8;
+constexpr int releaseIndex = 9;
+constexpr int modeIndex = 10;
+constexpr int meterIndex = 11;
+constexpr int pluginBypassIndex = 12;
+constexpr int hostBypassIndex = 13;
+constexpr int programIndex = 14;
+constexpr int pluginParameterCount = 13;
+
 void setBundle (const juce::File& bundle);
 const juce::File& bundle();
 

@@ -9,15 +9,7 @@
 
 namespace
 {
-// Indices of the hosted parameters the tests move.
-constexpr int inputIndex = 0;
-constexpr int peakReductionIndex = 1;
-constexpr int releaseIndex = 9;
-constexpr int modeIndex = 10;
-constexpr int meterIndex = 11;
-constexpr int pluginBypassIndex = 12;
-constexpr int hostBypassIndex = 13;
-constexpr int programIndex = 14;
+using namespace hosted;  // the parameter indices
 constexpr int parameterCount = 15;
 
 std::unique_ptr<juce::AudioPluginInstance> loadPreparedNorvel()

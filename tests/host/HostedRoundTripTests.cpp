@@ -14,11 +14,7 @@
 
 namespace
 {
-constexpr int mixIndex = 4;
-constexpr int attackIndex = 8;
-constexpr int meterIndex = 11;
-constexpr int programIndex = 14;
-constexpr int pluginParameterCount = 13;
+using namespace hosted;  // the parameter indices
 constexpr int snarePresence = 31;  // "mix" 69 %, "attack" 88 %
 
 struct Edit

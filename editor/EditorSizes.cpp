@@ -18,7 +18,6 @@ constexpr int sizeSchema = 3;
 // The widths the size buttons step through; a width within the tolerance of a step counts as it.
 constexpr int stepWidths[] { 760, 960, 1200, 1450 };
 constexpr int stepTolerance = 4;
-constexpr float singlePrecisionRatio = 1450.0f / 955.0f;
 
 constexpr float fitWidthShare = 0.86f;
 constexpr float fitHeightShare = 0.78f;
@@ -102,5 +101,5 @@ void OlvanEditor::stepSize (int direction)
     if (step == 0)
         return;
 
-    applySize (step, roundHalfToEven (static_cast<float> (step) / singlePrecisionRatio), true);
+    applySize (step, roundHalfToEven (static_cast<float> (step) / static_cast<float> (windowAspectRatio)), true);
 }

@@ -24,8 +24,10 @@ constexpr int width = 1450;
 constexpr int height = 955;
 } // namespace referenceSpace
 
-// 1450 / 955 in single precision, widened: 1.518324613571167 (slightly above the exact quotient).
-constexpr double windowAspectRatio = static_cast<double> (1450.0f / 955.0f);
+// The reference width over height in single precision, widened: 1.518324613571167 (slightly above
+// the exact quotient); narrowed back to float it is the single-precision ratio again, exactly.
+constexpr double windowAspectRatio = static_cast<double> (static_cast<float> (referenceSpace::width)
+                                                          / static_cast<float> (referenceSpace::height));
 
 // Nearest integer, an exact half going to the even neighbour (the default rounding mode). A float
 // argument widens exactly, so it rounds as it would in single precision.

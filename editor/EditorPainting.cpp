@@ -30,11 +30,6 @@ void drawCentredText (juce::Graphics& g, const juce::String& text, juce::Rectang
     g.drawText (text, area, juce::Justification::centred, true);
 }
 
-void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
-{
-    g.fillEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
-}
-
 void drawKnobGlow (juce::Graphics& g, juce::Point<float> centre, float radius)
 {
     g.setColour (palette::amber.withAlpha (0.04f));

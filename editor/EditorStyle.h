@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-// What every part of the window shares: the palette, the one font helper, the reference space
-// the faceplate is laid out and painted in, the window's fixed aspect ratio, and its one way of
-// rounding to whole pixels.
+// What every part of the window shares: the palette, the one font helper, the circle fill, the
+// reference space the faceplate is laid out and painted in, the window's fixed aspect ratio, and
+// its one way of rounding to whole pixels.
 namespace palette
 {
 inline const juce::Colour ink { 7, 7, 7 };
@@ -17,6 +17,12 @@ inline const juce::Colour paleCream { 255, 238, 201 };
 
 // "Arial" at the given height, bold or plain; every text of the window is drawn with it.
 juce::Font makeArialFont (float height, bool bold);
+
+// Fills the circle of the given radius about a point.
+inline void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
+{
+    g.fillEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
+}
 
 namespace referenceSpace
 {

@@ -16,12 +16,6 @@ bool hasValueDots (const juce::Slider& slider)
     return id == "peak-reduction-knob" || id == "gain-knob";
 }
 
-// A filled circle of the given diameter centred on a point.
-void fillDisc (juce::Graphics& g, juce::Point<float> centre, float diameter)
-{
-    g.fillEllipse (centre.x - diameter / 2.0f, centre.y - diameter / 2.0f, diameter, diameter);
-}
-
 // The point at a rotary angle (0 straight up, growing clockwise) and a distance from a centre.
 juce::Point<float> pointAtAngle (juce::Point<float> centre, float angle, float distance)
 {
@@ -98,9 +92,9 @@ void OlvanLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
     {
         const juce::Point<float> tip { centre.x + 0.91f * dx, centre.y + 0.91f * dy };
         g.setColour (palette::amber.withAlpha (0.16f * tipGlow));
-        fillDisc (g, tip, (0.2f + 0.09f * tipGlow) * radius);
+        fillCircle (g, tip, (0.1f + 0.045f * tipGlow) * radius);
         g.setColour (palette::paleCream.withAlpha (0.3f + 0.68f * tipGlow));
-        fillDisc (g, tip, 0.05f * radius);
+        fillCircle (g, tip, 0.025f * radius);
     }
 
     // A scale of twentieths, lit from the start of travel up to the value.
@@ -120,9 +114,9 @@ void OlvanLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
                 const auto dot = pointAtAngle (centre, dotAngle, 1.02f * radius);
 
                 g.setColour (palette::amber.withAlpha (0.08f + 0.16f * weight * glow));
-                fillDisc (g, dot, 0.06f * radius);
+                fillCircle (g, dot, 0.03f * radius);
                 g.setColour ((isLit ? palette::paleCream : lightAmber).withAlpha (0.8f + 0.2f * weight * glow));
-                fillDisc (g, dot, 0.018f * radius);
+                fillCircle (g, dot, 0.009f * radius);
             }
         }
     }
@@ -137,7 +131,7 @@ void OlvanLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
 
     // Hub.
     g.setColour (palette::amber.withAlpha (0.48f));
-    fillDisc (g, centre, 0.15f * radius);
+    fillCircle (g, centre, 0.075f * radius);
     g.setColour (hubBrown);
-    fillDisc (g, centre, 0.085f * radius);
+    fillCircle (g, centre, 0.0425f * radius);
 }

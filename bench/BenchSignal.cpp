@@ -45,25 +45,6 @@ LevelerParameters modeAndCharacter (bool limitMode, float character)
     p.limitMode = limitMode;
     return p;
 }
-
-LevelerParameters startupProgram()
-{
-    const auto& v = factoryPresetTable[0].values;
-    const auto f = [&v] (std::size_t index) { return static_cast<float> (v[index]); };
-    LevelerParameters p;
-    p.inputDb = f (0);
-    p.reduction = f (1);
-    p.gainDb = f (2);
-    p.outputDb = f (3);
-    p.mix = f (4);
-    p.sidechainHz = f (5);
-    p.link = f (6);
-    p.character = f (7);
-    p.attack = f (8);
-    p.release = f (9);
-    p.limitMode = v[10] > 0.5;
-    return p;
-}
 } // namespace
 
 const std::vector<Configuration>& configurations()
@@ -72,7 +53,7 @@ const std::vector<Configuration>& configurations()
                                                   { "compress/character100", modeAndCharacter (false, 100.0f) },
                                                   { "limit/character0", modeAndCharacter (true, 0.0f) },
                                                   { "limit/character100", modeAndCharacter (true, 100.0f) },
-                                                  { "startup-program", startupProgram() } };
+                                                  { "startup-program", engineParametersOf (factoryPresetTable[0]) } };
     return all;
 }
 } // namespace benchsignal

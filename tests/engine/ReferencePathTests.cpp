@@ -64,11 +64,8 @@ std::vector<PathCase> allCases()
 
     for (std::size_t program = 0; program < factoryPresetTable.size(); ++program)
     {
-        const auto& v = factoryPresetTable[program].values;
-        const auto f = [&v] (std::size_t index) { return static_cast<float> (v[index]); };
         cases.push_back ({ "program " + std::to_string (program), rates[program % 6], blockSizes[program % 7],
-                           makeParameters (f (0), f (1), f (2), f (3), f (4), f (5), f (6), f (7), f (8), f (9),
-                                           v[10] > 0.5) });
+                           engineParametersOf (factoryPresetTable[program]) });
     }
 
     return cases;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "LevelerParameters.h"
+
 #include <array>
+#include <cstddef>
 
 // The factory presets as the product ships them, in document order: name, category and the
 // eleven values in the document's member order (see factoryValueIds).
@@ -60,3 +63,22 @@ inline constexpr std::array<FactoryPresetRow, 40> factoryPresetTable { {
 
 // The presets that select "Limit".
 inline constexpr std::array<int, 8> factoryLimitPresets { 13, 14, 18, 26, 27, 29, 31, 37 };
+
+// A factory preset's values as the engine's parameter block, not bypassed.
+inline LevelerParameters engineParametersOf (const FactoryPresetRow& row)
+{
+    const auto f = [&row] (std::size_t index) { return static_cast<float> (row.values[index]); };
+    LevelerParameters p;
+    p.inputDb = f (0);
+    p.reduction = f (1);
+    p.gainDb = f (2);
+    p.outputDb = f (3);
+    p.mix = f (4);
+    p.sidechainHz = f (5);
+    p.link = f (6);
+    p.character = f (7);
+    p.attack = f (8);
+    p.release = f (9);
+    p.limitMode = row.values[10] > 0.5;
+    return p;
+}

@@ -2,6 +2,7 @@
 
 #include "EditorStyle.h"
 #include "PictureFiles.h"
+#include "ProcessorTestSupport.h"
 
 #include <array>
 
@@ -14,16 +15,12 @@ const std::array<juce::Colour, 5> tabColours { juce::Colour (255, 95, 158), juce
 // A program index outside the factory list, as a restored state may bring back.
 void restoreWithProgramOutsideTheList (OlvanProcessor& processor, int program)
 {
-    juce::MemoryBlock chunk;
-    processor.getStateInformation (chunk);
-    auto root = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+    const auto root = savedDocument (processor);
     ASSERT_NE (root, nullptr);
     root->setAttribute ("activeAB", 0);
     root->setAttribute ("presetIndexA", program);
 
-    juce::MemoryBlock changed;
-    juce::AudioProcessor::copyXmlToBinary (*root, changed);
-    processor.setStateInformation (changed.getData(), static_cast<int> (changed.getSize()));
+    restoreState (processor, makeStateChunk (*root));
     ASSERT_EQ (processor.getCurrentProgram(), program);
 }
 } // namespace

@@ -5,44 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <memory>
-#include <vector>
-
-// What the host hears from the processor: value changes and the two ends of change gestures,
-// by parameter index.
-class HostRecorder : public juce::AudioProcessorListener
-{
-public:
-    explicit HostRecorder (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
-    {
-        processor.addListener (this);
-    }
-
-    ~HostRecorder() override { processor.removeListener (this); }
-
-    int changes (int parameterIndex) const { return count (changed, parameterIndex); }
-    int gestureBegins (int parameterIndex) const { return count (begun, parameterIndex); }
-    int gestureEnds (int parameterIndex) const { return count (ended, parameterIndex); }
-    int allChanges() const { return static_cast<int> (changed.size()); }
-    int allGestureBegins() const { return static_cast<int> (begun.size()); }
-    int allGestureEnds() const { return static_cast<int> (ended.size()); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.push_back (index); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { begun.push_back (index); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ended.push_back (index); }
-
-private:
-    static int count (const std::vector<int>& events, int parameterIndex)
-    {
-        return static_cast<int> (std::count (events.begin(), events.end(), parameterIndex));
-    }
-
-    juce::AudioProcessor& processor;
-    std::vector<int> changed, begun, ended;
-};
 
 // A processor, and its window once a test opens it (tests set the processor up first).
 class EditorTest : public ::testing::Test

@@ -1,20 +1,11 @@
 #include "ProcessorTestSupport.h"
 
 #include <functional>
-#include <map>
+#include <optional>
 #include <vector>
 
 namespace
 {
-// What the VST3 client hears from the processor: the parameter changes sent to its listeners.
-struct HeardChanges final : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values[index].push_back (value); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    std::map<int, std::vector<float>> values;
-};
-
 class HostValueRefresh : public ProcessorTest
 {
 protected:
@@ -22,10 +13,10 @@ protected:
     {
         processor.prepareToPlay (48000.0, 64);
         processBlock();  // the first block after construction refreshes too
-        processor.addListener (&heard);
+        heard.emplace (processor);
     }
 
-    void TearDown() override { processor.removeListener (&heard); }
+    void TearDown() override { heard.reset(); }
 
     void processBlock (int channels = 2)
     {
@@ -35,7 +26,8 @@ protected:
         processor.processBlock (block, midi);
     }
 
-    HeardChanges heard;
+    // What the VST3 client hears from the processor.
+    std::optional<HostRecorder> heard;
 };
 } // namespace
 
@@ -53,43 +45,43 @@ TEST_F (HostValueRefresh, TheBlockAfterAChangeOfSettingTellsEveryParameterOnce)
         SCOPED_TRACE (name);
         operation (processor);
         setRealValue (processor, "mix", 33.3f);  // the host edits right after
-        heard.values.clear();
+        heard->forgetAll();
 
         processBlock();
 
         const auto& parameters = processor.getParameters();
-        ASSERT_EQ (heard.values.size(), static_cast<size_t> (parameters.size()));
+        ASSERT_EQ (heard->allChanges(), parameters.size());
         for (int i = 0; i < parameters.size(); ++i)
-            EXPECT_EQ (heard.values[i], std::vector<float> { parameters[i]->getValue() }) << i;
+            EXPECT_EQ (heard->valuesOf (i), std::vector<float> { parameters[i]->getValue() }) << i;
 
-        heard.values.clear();
+        heard->forgetAll();
         processBlock();
-        EXPECT_TRUE (heard.values.empty());
+        EXPECT_EQ (heard->allChanges(), 0);
     }
 }
 
 TEST_F (HostValueRefresh, HappensAlsoWhileTheHostBypassesOrSendsOneChannel)
 {
     processor.loadPreset (5);
-    heard.values.clear();
+    heard->forgetAll();
     juce::AudioBuffer<float> block (2, 64);
     juce::MidiBuffer midi;
     processor.processBlockBypassed (block, midi);
-    EXPECT_EQ (heard.values.size(), static_cast<size_t> (processor.getParameters().size()));
+    EXPECT_EQ (heard->allChanges(), processor.getParameters().size());
 
     processor.loadPreset (6);
-    heard.values.clear();
+    heard->forgetAll();
     processBlock (1);
-    EXPECT_EQ (heard.values.size(), static_cast<size_t> (processor.getParameters().size()));
+    EXPECT_EQ (heard->allChanges(), processor.getParameters().size());
 }
 
 TEST_F (HostValueRefresh, AFavouriteToggleOrAnEditAloneTellsNothingAgain)
 {
     processor.toggleCurrentFavourite();
     setRealValue (processor, "gain", 12.0f);
-    heard.values.clear();
+    heard->forgetAll();
 
     processBlock();
 
-    EXPECT_TRUE (heard.values.empty());
+    EXPECT_EQ (heard->allChanges(), 0);
 }

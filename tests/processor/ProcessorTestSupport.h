@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,66 @@ class ProcessorTest : public ::testing::Test
 protected:
     juce::ScopedJuceInitialiser_GUI juceRuntime;
     OlvanProcessor processor;
+};
+
+// What the host hears from the processor while the recorder lives: value changes with their
+// values, and the two ends of change gestures, by parameter index.
+class HostRecorder : public juce::AudioProcessorListener
+{
+public:
+    explicit HostRecorder (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+    {
+        processor.addListener (this);
+    }
+
+    ~HostRecorder() override { processor.removeListener (this); }
+
+    int changes (int parameterIndex) const { return count (changed, parameterIndex); }
+    int gestureBegins (int parameterIndex) const { return count (begun, parameterIndex); }
+    int gestureEnds (int parameterIndex) const { return count (ended, parameterIndex); }
+    int allChanges() const { return static_cast<int> (changed.size()); }
+    int allGestureBegins() const { return static_cast<int> (begun.size()); }
+    int allGestureEnds() const { return static_cast<int> (ended.size()); }
+
+    // The values the host was told for one parameter, in order.
+    std::vector<float> valuesOf (int parameterIndex) const
+    {
+        std::vector<float> values;
+
+        for (size_t i = 0; i < changed.size(); ++i)
+            if (changed[i] == parameterIndex)
+                values.push_back (changedValues[i]);
+
+        return values;
+    }
+
+    void forgetAll()
+    {
+        changed.clear();
+        changedValues.clear();
+        begun.clear();
+        ended.clear();
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        changed.push_back (index);
+        changedValues.push_back (value);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { begun.push_back (index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ended.push_back (index); }
+
+private:
+    static int count (const std::vector<int>& events, int parameterIndex)
+    {
+        return static_cast<int> (std::count (events.begin(), events.end(), parameterIndex));
+    }
+
+    juce::AudioProcessor& processor;
+    std::vector<int> changed, begun, ended;
+    std::vector<float> changedValues;
 };
 
 inline constexpr std::uint32_t stateChunkMagic = 0x21324356;  // "VC2!"

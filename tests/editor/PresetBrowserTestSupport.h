@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorTestSupport.h"
 #include "NorvelPresetBrowser.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@
 inline void releaseMouseAt (NorvelPresetBrowser& browser, juce::Point<float> position,
                             std::optional<juce::Point<float>> pressedAt = {})
 {
-    const auto down = pressedAt.value_or (position);
-    const auto now = juce::Time::getCurrentTime();
-    browser.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f,
-                                       0.0f, 0.0f, 0.0f, &browser, &browser, now, down, now, 1, down != position));
+    browser.mouseUp (leftMouseEvent (browser, position, pressedAt.value_or (position)));
 }
 
 // An overlay at its reference size over a processor with the factory list; every pick is recorded.

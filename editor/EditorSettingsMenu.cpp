@@ -1,6 +1,6 @@
 #include "OlvanEditor.h"
 
-#include "FitToScreen.h"
+#include "EditorSizes.h"
 
 namespace
 {

@@ -1,8 +1,7 @@
 #include "OlvanEditor.h"
 
+#include "EditorSizes.h"
 #include "EditorStyle.h"
-#include "FitToScreen.h"
-#include "WindowSizeLimits.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "OlvanEditor.h"
 
+#include "EditorSizes.h"
 #include "EditorStyle.h"
 #include "NorvelBinaryData.h"
-#include "WindowSizeLimits.h"
 
 namespace
 {

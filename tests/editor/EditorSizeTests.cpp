@@ -1,5 +1,5 @@
+#include "EditorSizes.h"
 #include "EditorTestSupport.h"
-#include "FitToScreen.h"
 #include "PictureFiles.h"
 
 #include <string>

@@ -2,6 +2,16 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+// The limits the framework holds host and corner resizes to, at the window's fixed aspect ratio.
+// At that ratio the tallest window is 1146 high.
+namespace windowSizeLimits
+{
+constexpr int minimumWidth = 760;
+constexpr int minimumHeight = 501;
+constexpr int maximumWidth = 1740;
+constexpr int maximumHeight = 1147;
+} // namespace windowSizeLimits
+
 // The size "Fit to screen" asks for on a display whose user area (the part that the taskbar and
 // other system bars leave free) is the given one: 86 % of its width and 78 % of its height, at
 // most the reference size. There is no lower bound here; applying the request brings it into

@@ -14,6 +14,12 @@ juce::var property (OlvanProcessor& processor, const char* name)
 {
     return processor.parameterState.state.getProperty (name);
 }
+
+void forgetSavedSize (OlvanProcessor& processor)
+{
+    for (const auto* name : { "uiWidth", "uiHeight", "uiSizeSchema" })
+        processor.parameterState.state.removeProperty (name, nullptr);
+}
 } // namespace
 
 // The width governs; a requested height counts only where it is positive and below the height
@@ -48,8 +54,7 @@ TEST_F (EditorSizes, RequestsComeOntoTheRatioAndIntoTheLimits)
         EXPECT_EQ (static_cast<int> (property (processor, "uiSizeSchema")), 3);
         EXPECT_EQ (undoableTransactions (processor), transactions);
 
-        for (const auto* name : { "uiWidth", "uiHeight", "uiSizeSchema" })
-            processor.parameterState.state.removeProperty (name, nullptr);
+        forgetSavedSize (processor);
     }
 }
 
@@ -104,12 +109,6 @@ TEST_F (EditorSizes, WindowOpensAtTheSavedSize)
 
 namespace
 {
-void forgetSavedSize (OlvanProcessor& processor)
-{
-    for (const auto* name : { "uiWidth", "uiHeight", "uiSizeSchema" })
-        processor.parameterState.state.removeProperty (name, nullptr);
-}
-
 // The size on the state tree as "width x height / schema", or "none".
 std::string savedSize (OlvanProcessor& processor)
 {

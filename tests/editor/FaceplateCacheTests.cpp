@@ -58,12 +58,7 @@ juce::Colour stretchedPixel (const juce::Image::BitmapData& shown, int x, int y,
     return top.interpolatedWith (bottom, fy);
 }
 
-int largestChannelDifference (juce::Colour a, juce::Colour b)
-{
-    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                       std::abs (a.getBlue() - b.getBlue()));
-}
-
+using imageTest::largestChannelDifference;
 using StretchedFaceplate = EditorTest;
 } // namespace
 

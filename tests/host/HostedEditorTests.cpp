@@ -73,6 +73,7 @@ juce::Image toImage (const xwindows::Capture& capture)
     return image;
 }
 
+using imageTest::largestChannelDifference;
 using imageTest::meanColour;
 
 // The faceplate's panel left of the preset bar, where no control lies: in window pixels at the
@@ -84,12 +85,6 @@ juce::Colour faceplatePanelColour()
     const auto faceplate = juce::ImageFileFormat::loadFrom (
         BinaryData::norvel_faceplate_skin_premium_png, static_cast<size_t> (BinaryData::norvel_faceplate_skin_premium_pngSize));
     return meanColour (faceplate, freePanel.translated (0, 50));
-}
-
-bool sameColour (juce::Colour a, juce::Colour b, int tolerance)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
 bool hasDescendantOfSize (unsigned long window, int width, int height)
@@ -172,7 +167,7 @@ TEST (HostedEditor, OpensAtTheReferenceSizeResizesWithinTheLimitsAndClosesDuring
     {
         shot = xwindows::capture (windowId);
         return shot.has_value() && shot->width == referenceWidth && shot->height == referenceHeight
-            && sameColour (meanColour (toImage (*shot), freePanel), panel, 3);
+            && largestChannelDifference (meanColour (toImage (*shot), freePanel), panel) <= 3;
     });
 
     ASSERT_TRUE (shot.has_value()) << "the host window could not be captured";

@@ -66,6 +66,13 @@ inline bool isFullyTransparent (const juce::Image& image)
     return sameImages (image, blankImage (image.getWidth(), image.getHeight()));
 }
 
+// The largest difference between two colours in any of red, green and blue.
+inline int largestChannelDifference (juce::Colour a, juce::Colour b)
+{
+    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                       std::abs (a.getBlue() - b.getBlue()));
+}
+
 // The average colour of an area of the image, each channel rounded to the nearest level.
 inline juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> area)
 {

@@ -1,4 +1,5 @@
 #include "BenchSignal.h"
+#include "InstructionSets.h"
 #include "LevelerEngine.h"
 #include "LevelerVectorPasses.h"
 #include "PreviousLevelerEngine.h"
@@ -103,17 +104,14 @@ public:
 private:
     std::map<std::string, std::map<std::string, double>> nsPerSample;
 };
+
 // Makes the engine run on the named instruction set (as Highway names it: AVX3, AVX2, SSE4, ...)
 // instead of the widest one the CPU has. False if the engine has no such set or the CPU lacks it.
 bool useInstructionSet (const char* name)
 {
-    const std::int64_t usable = hwy::SupportedTargets() & leveler::compiledInstructionSets();
-
-    for (std::int64_t rest = usable; rest != 0; rest &= rest - 1)
+    for (const auto set : enginetest::instructionSetsOnThisMachine())
     {
-        const std::int64_t set = rest & -rest;
-
-        if (std::strcmp (hwy::TargetName (set), name) == 0)
+        if (enginetest::instructionSetName (set) == name)
         {
             hwy::SetSupportedTargetsForTest (set);
             return true;

@@ -16,6 +16,18 @@
 // reads its cache, replaces any value left waiting there by the one the parameter holds now. It
 // costs one pass over the parameters in the first block after such an operation, allocates
 // nothing, and changes no value.
+//
+// The first block a plug-in processes is the exception. When Ardour creates a plug-in it reads
+// every value from the edit controller and queues each one that differs from the parameter's
+// declared default for the processor; the queue is delivered with the first block. A program
+// picked before that block (Ardour's "new plug-in with a preset") is applied by the edit
+// controller at once, so that block's queue then sets the parameters the program changed back to
+// the values they had before it. Told those values again, the host would take them for the
+// plug-in's own and keep them, leaving the program half applied. So the first block's refresh
+// leaves out every parameter last set on the audio thread, that is by that block's queue: the
+// cache still holds the program's value for it, the host follows that, and the program stands
+// from the next block on. An edit the host makes through the edit controller before that block
+// arrives on the host's own thread and is told again as usual.
 
 void OlvanProcessor::refreshHostValuesAtNextBlock()
 {
@@ -24,9 +36,27 @@ void OlvanProcessor::refreshHostValuesAtNextBlock()
 
 void OlvanProcessor::refreshHostValuesIfDue()
 {
+    const auto firstBlock = ! blockProcessed.exchange (true);
+
     if (! hostValueRefreshDue.exchange (false))
         return;
 
+    const auto audioThread = juce::Thread::getCurrentThreadId();
+
     for (auto* parameter : getParameters())
+    {
+        const auto index = static_cast<size_t> (parameter->getParameterIndex());
+
+        if (firstBlock && lastChangeThreads[index].load() == audioThread)
+            continue;
+
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    }
 }
+
+void OlvanProcessor::parameterValueChanged (int parameterIndex, float)
+{
+    lastChangeThreads[static_cast<size_t> (parameterIndex)].store (juce::Thread::getCurrentThreadId());
+}
+
+void OlvanProcessor::parameterGestureChanged (int, bool) {}

@@ -6,8 +6,12 @@ OlvanProcessor::OlvanProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterState (*this, &undoManager, "NORVEL_STATE", createParameterLayout())
+      parameterState (*this, &undoManager, "NORVEL_STATE", createParameterLayout()),
+      lastChangeThreads (static_cast<size_t> (getParameters().size()))
 {
+    for (auto* parameter : getParameters())
+        parameter->addListener (this);
+
     loadFactoryPresets();
 
     if (! presets.empty())
@@ -25,7 +29,11 @@ OlvanProcessor::OlvanProcessor()
     abPresetNames = { currentPresetName, currentPresetName };
 }
 
-OlvanProcessor::~OlvanProcessor() = default;
+OlvanProcessor::~OlvanProcessor()
+{
+    for (auto* parameter : getParameters())
+        parameter->removeListener (this);
+}
 
 const juce::String OlvanProcessor::getName() const { return "NORVEL"; }
 

@@ -9,7 +9,8 @@
 #include <atomic>
 #include <vector>
 
-class OlvanProcessor final : public juce::AudioProcessor
+class OlvanProcessor final : public juce::AudioProcessor,
+                             private juce::AudioProcessorParameter::Listener
 {
 public:
     OlvanProcessor();
@@ -93,6 +94,8 @@ private:
     void makeParameterValuesExact();
     void refreshHostValuesAtNextBlock();
     void refreshHostValuesIfDue();
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
     // Preset loads, A/B switches, favourite toggles, saves and restores each run whole under
     // this lock, so that a host thread and the message thread never interleave their work on
@@ -103,6 +106,11 @@ private:
     // Set when a preset load, restore or A/B switch has changed parameters; the next audio block
     // then tells the host every parameter's present value once more (see HostValueRefresh.cpp).
     std::atomic<bool> hostValueRefreshDue { false };
+
+    // The thread that last changed each parameter, by parameter index, and whether a block has
+    // been processed yet: the first block's refresh leaves out what the host's queue set in it.
+    std::vector<std::atomic<juce::Thread::ThreadID>> lastChangeThreads;
+    std::atomic<bool> blockProcessed { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OlvanProcessor)
 };

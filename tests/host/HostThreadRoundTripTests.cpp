@@ -1,8 +1,10 @@
 // The bundle driven through the bare VST3 interfaces as Ardour drives it: the host hands the
 // plug-in no run loop, so its calls come from a thread that is not the plug-in's message thread;
-// a program goes both to the edit controller and into the audio thread's parameter queue; every
-// value the plug-in reports among a block's output parameter changes is written back to it; and a
-// project is reopened by picking the stored program first and handing over the saved state after it.
+// blocks run on a thread of their own; on creating the plug-in the host queues for the first block
+// every value that differs from its parameter's declared default; a program goes both to the edit
+// controller and into the audio thread's parameter queue; every value the plug-in reports among a
+// block's output parameter changes is written back to it; and a project is reopened by picking the
+// stored program first and handing over the saved state after it.
 // Runs as a test program of its own (see CMakeLists.txt): once JUCE's hosting has handed the module
 // a run loop, the plug-in treats the hosting thread as its message thread.
 
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace
@@ -178,6 +181,11 @@ public:
         controllerConnection->connect (componentConnection);
         controller->setComponentHandler (&handler);
 
+        MemoryStream componentState;
+        component->getState (&componentState);
+        componentState.seek (0, IBStream::kIBSeekSet, nullptr);
+        controller->setComponentState (&componentState);
+
         for (int32 i = 0; i < controller->getParameterCount(); ++i)
         {
             Vst::ParameterInfo info;
@@ -185,6 +193,10 @@ public:
             ids[juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title)))] = info.id;
             if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
                 programId = info.id;
+
+            // The host starts from the declared defaults and sends the processor what differs.
+            if (const auto value = controller->getParamNormalized (info.id); ! juce::exactlyEqual (value, info.defaultNormalizedValue))
+                queue (info.id, value);
         }
 
         audio = queryFrom<Vst::IAudioProcessor> (component);
@@ -216,10 +228,8 @@ public:
     // A knob turned in the host: into the next block's queue and to the edit controller.
     void set (Vst::ParamID parameter, double value)
     {
-        int32 index = 0;
-        input.addParameterData (parameter, index)->addPoint (0, value, index);
+        queue (parameter, value);
         controller->setParamNormalized (parameter, value);
-        hostValues[parameter] = value;
     }
 
     void pickProgram (int program) { set (programId, program / 39.0); }
@@ -256,10 +266,15 @@ public:
         }
     }
 
+    // The blocks run on a thread of their own, as on a host's audio thread.
     void run (int blocks)
     {
-        for (int i = 0; i < blocks; ++i)
-            processBlock();
+        std::thread audioThread ([this, blocks]
+        {
+            for (int i = 0; i < blocks; ++i)
+                processBlock();
+        });
+        audioThread.join();
     }
 
     juce::MemoryBlock saveState()
@@ -281,9 +296,18 @@ public:
 
     double pluginValue (Vst::ParamID parameter) { return controller->getParamNormalized (parameter); }
 
+    const std::map<juce::String, Vst::ParamID>& parameterIds() const { return ids; }
+
     std::map<Vst::ParamID, double> hostValues;
 
 private:
+    void queue (Vst::ParamID parameter, double value)
+    {
+        int32 index = 0;
+        input.addParameterData (parameter, index)->addPoint (0, value, index);
+        hostValues[parameter] = value;
+    }
+
     HostApplication application;
     ComponentHandler handler;
     Vst::IComponent* component = nullptr;
@@ -303,6 +327,17 @@ double savedValue (const juce::MemoryBlock& state, const char* parameterId)
             return child->getDoubleAttribute ("value");
 
     return -1.0;
+}
+
+std::map<juce::String, double> savedValues (const juce::MemoryBlock& state)
+{
+    std::map<juce::String, double> values;
+
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize())))
+        for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            values[child->getStringAttribute ("id")] = child->getDoubleAttribute ("value");
+
+    return values;
 }
 
 constexpr int snarePresence = 31;  // "mix" 69 %, "attack" 88 %
@@ -347,5 +382,49 @@ TEST (HostThreadRoundTrip, EditsAfterAProgramPickStandAndComeBackOnReopening)
         EXPECT_NEAR (savedValue (resaved, "attack"), 12.3, 1.0e-4);
         EXPECT_NEAR (reopened.hostValues[reopened.id ("Mix")], 0.333, 1.0e-6);
         EXPECT_NEAR (reopened.hostValues[reopened.id ("Attack Feel")], 0.123, 1.0e-6);
+    }
+}
+
+// Picked as Ardour's "new plug-in with a preset" picks it: before the plug-in has processed a block,
+// while the first block's queue still holds the values the host sent on creating it.
+TEST (HostThreadRoundTrip, AProgramPickedBeforeTheFirstBlockIsAppliedWhole)
+{
+    ArdourLikeHost reference;
+    reference.run (4);
+    reference.pickProgram (snarePresence);
+    reference.run (20);
+    const auto programState = savedValues (reference.saveState());
+
+    for (const auto editedAtOnce : { false, true })
+    {
+        SCOPED_TRACE (editedAtOnce ? "edited at once" : "not edited");
+        ArdourLikeHost host;
+        const auto mix = host.id ("Mix"), attack = host.id ("Attack Feel");
+
+        host.pickProgram (snarePresence);
+        if (editedAtOnce)
+        {
+            host.set (mix, 0.333);
+            host.set (attack, 0.123);
+        }
+        host.run (20);
+
+        auto expectedState = programState;
+        if (editedAtOnce)
+        {
+            expectedState["mix"] = 33.3;
+            expectedState["attack"] = 12.3;
+        }
+
+        for (const auto& [parameterId, value] : savedValues (host.saveState()))
+            EXPECT_NEAR (value, expectedState[parameterId], 1.0e-4) << parameterId;
+
+        for (const auto& [title, parameter] : host.parameterIds())
+        {
+            const auto expected = editedAtOnce && parameter == mix      ? 0.333
+                                : editedAtOnce && parameter == attack ? 0.123
+                                                                      : reference.hostValues[parameter];
+            EXPECT_NEAR (host.hostValues[parameter], expected, 1.0e-6) << title;
+        }
     }
 }

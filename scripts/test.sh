@@ -7,8 +7,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/paths.sh"
 "$ROOT/scripts/setup.sh"
 cmake --build "$BUILD"
 # The tests that open real windows need an X display: every test runs inside a private Xvfb.
+# CTest runs them in parallel, so the server must not reset when one of them happens to be its last
+# client: a bare Xvfb does, and refuses the others' connections meanwhile.
 # Tests without a time limit of their own get five minutes, so that a hang fails the run.
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 300
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 300
 
 # The state fuzzer: a clang build of its own with AddressSanitizer and UndefinedBehaviorSanitizer
 # (JUCE included), then a fixed number of seeded runs starting from chunks that real processors

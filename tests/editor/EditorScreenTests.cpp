@@ -21,7 +21,7 @@ protected:
     {
         ASSERT_TRUE (xwindows::displayAvailable())
             << "no X display (DISPLAY is \"" << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {})
-            << "\"): run under xvfb-run -a -s \"-screen 0 1920x1080x24\", as scripts/test.sh does";
+            << "\"): run under xvfb-run -a -s \"-screen 0 1920x1080x24 -noreset\", as scripts/test.sh does";
     }
 };
 

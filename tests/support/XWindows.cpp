@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <thread>
+
 namespace xwindows
 {
 namespace
@@ -67,8 +70,19 @@ void collectSizes (Display* display, Window window, std::vector<Size>& sizes)
 
 bool displayAvailable()
 {
-    const Connection connection;
-    return connection.display != nullptr;
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+
+    for (;;)
+    {
+        if (const Connection connection; connection.display != nullptr)
+            return true;
+
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+
+        std::this_thread::sleep_for (100ms);
+    }
 }
 
 void ignoreErrors()

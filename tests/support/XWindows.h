@@ -8,7 +8,9 @@
 // clash with them). Every call opens its own connection to the display named by DISPLAY.
 namespace xwindows
 {
-// Whether an X display can be reached at all.
+// Whether an X display can be reached, trying for a few seconds before giving up: an X server
+// that is starting, or one that resets while its last client leaves, refuses connections for a
+// moment.
 bool displayAvailable();
 
 // Makes Xlib ignore protocol errors instead of ending the process: a console program that opens

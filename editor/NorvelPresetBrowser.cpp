@@ -71,6 +71,7 @@ NorvelPresetBrowser::NorvelPresetBrowser (OlvanProcessor& processor, std::functi
 {
     setOpaque (false);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setWantsKeyboardFocus (true);
 
     const auto& presets = processorRef.presets;
 
@@ -257,4 +258,11 @@ void NorvelPresetBrowser::mouseUp (const juce::MouseEvent& event)
             }
         }
     }
+}
+
+// No key acts while the overlay is open. It holds the keyboard focus meanwhile, and Tab, which
+// would walk the focus on to the controls under it, is taken and does nothing.
+bool NorvelPresetBrowser::keyPressed (const juce::KeyPress& key)
+{
+    return key.isKeyCode (juce::KeyPress::tabKey);
 }

@@ -17,6 +17,7 @@ public:
     ~NorvelPresetBrowser() override;
 
     void mouseUp (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
     void paint (juce::Graphics&) override;
 
     // The tab a preset belongs in, 0 to 4, from its category alone.

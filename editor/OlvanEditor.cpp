@@ -116,6 +116,10 @@ OlvanEditor::OlvanEditor (OlvanProcessor& processorToEdit)
     presetBrowserButton.setName ("Open preset library");
     presetBrowserButton.onClick = [this] { togglePresetBrowser(); };
 
+    // The window's first keyboard focus, and where the focus goes back when the library overlay
+    // closes: Return there opens the library rather than stepping to another preset.
+    presetBrowserButton.setExplicitFocusOrder (1);
+
     favouriteButton.setComponentID ("favourite-button");
     favouriteButton.setName ("Favourite preset");
     favouriteButton.onClick = [this] { toggleFavourite(); };

@@ -3,6 +3,7 @@
 #include "XWindows.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace juce::detail
@@ -105,4 +106,112 @@ TEST_F (EditorOnScreen, PopupPickReachesTheWindowOnlyWhileItIsOpen)
         EXPECT_EQ (host.allGestureBegins(), closeBeforeThePick ? 0 : 1);
         editor.reset();
     }
+}
+
+namespace
+{
+// Counts the keys that reach a component while it has the keyboard focus, and lets them on.
+class KeyCounter : public juce::KeyListener
+{
+public:
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override
+    {
+        ++count;
+        return false;
+    }
+
+    int count = 0;
+};
+
+unsigned long nativeWindowOf (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    return peer != nullptr ? static_cast<unsigned long> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle())) : 0;
+}
+
+// A real left click at a point of a component, given in the window's own coordinates.
+bool clickAt (juce::Component& window, juce::Point<int> position)
+{
+    return xwindows::click (nativeWindowOf (window), position.x, position.y);
+}
+
+// The first preset that the overlay lists in its first column.
+int firstPresetOfFirstTab (const OlvanProcessor& processor)
+{
+    for (size_t index = 0; index < processor.presets.size(); ++index)
+        if (NorvelPresetBrowser::classifyPresetCategory (processor.presets[index]) == 0)
+            return static_cast<int> (index);
+
+    return -1;
+}
+} // namespace
+
+// Opened by a real click on the preset name, the library overlay takes the keyboard: no key typed
+// while it is open reaches a control behind it, Tab included. Closed by "CERRAR" or by a pick, it
+// hands the keyboard to the library button, where Return opens it again.
+TEST_F (EditorOnScreen, LibraryOverlayHoldsTheKeyboardWhileOpenAndHandsItToTheLibraryButton)
+{
+    ASSERT_TRUE (processor.loadPreset (5));
+    auto& window = openEditor();
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_TRUE (runMessagesUntil ([&] { return xwindows::capture (nativeWindowOf (window)).has_value(); }));
+
+    auto& overlay = *window.presetBrowser;
+    KeyCounter keysAtTheOverlay;
+    overlay.addKeyListener (&keysAtTheOverlay);
+
+    const auto overlayPoint = [&] (juce::Rectangle<float> area)
+    { return overlay.getBounds().getTopLeft() + area.getCentre().roundToInt(); };
+    const auto layout = NorvelPresetBrowser::layoutFor (overlay.getWidth(), overlay.getHeight());
+
+    for (const auto closeByPick : { false, true })
+    {
+        SCOPED_TRACE (closeByPick ? "closed by a pick" : "closed by CERRAR");
+        ASSERT_TRUE (clickAt (window, window.presetBrowserButton.getBounds().getCentre()));
+        ASSERT_TRUE (runMessagesUntil ([&] { return overlay.isVisible(); }));
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &overlay);
+
+        const HostRecorder host (processor);
+        const auto before = captureObservableState (processor);
+        const char* const keys[] { "Return", "space", "Tab", "Return", "space", "ISO_Left_Tab", "Return",
+                                   "Left", "Right", "Up", "Down", "Return" };
+        const auto keysBefore = keysAtTheOverlay.count;
+
+        for (const auto* key : keys)
+            ASSERT_TRUE (xwindows::pressKey (key)) << key;
+
+        EXPECT_TRUE (runMessagesUntil ([&] { return keysAtTheOverlay.count == keysBefore + static_cast<int> (std::size (keys)); }))
+            << keysAtTheOverlay.count - keysBefore << " of " << std::size (keys) << " keys reached the overlay";
+        EXPECT_TRUE (overlay.isVisible());
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &overlay);
+        expectSameObservableState (before, captureObservableState (processor));
+        EXPECT_EQ (host.allChanges(), 0);
+
+        if (closeByPick)
+        {
+            const auto picked = firstPresetOfFirstTab (processor);
+            ASSERT_GE (picked, 0);
+            ASSERT_TRUE (clickAt (window, overlayPoint (layout.row (0, 0))));
+            ASSERT_TRUE (runMessagesUntil ([&] { return ! overlay.isVisible(); }));
+            EXPECT_EQ (processor.getCurrentProgram(), picked);
+        }
+        else
+        {
+            ASSERT_TRUE (clickAt (window, overlayPoint (layout.closeBox)));
+            ASSERT_TRUE (runMessagesUntil ([&] { return ! overlay.isVisible(); }));
+        }
+
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &window.presetBrowserButton);
+
+        const auto program = processor.getCurrentProgram();
+        ASSERT_TRUE (xwindows::pressKey ("Return"));
+        EXPECT_TRUE (runMessagesUntil ([&] { return overlay.isVisible(); })) << "Return did not reopen the library";
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &overlay);
+        EXPECT_EQ (processor.getCurrentProgram(), program);
+        window.togglePresetBrowser();
+        ASSERT_FALSE (overlay.isVisible());
+    }
+
+    overlay.removeKeyListener (&keysAtTheOverlay);
 }

@@ -191,4 +191,41 @@ bool click (unsigned long window, int x, int y)
     XFlush (display);
     return true;
 }
+
+bool pressKey (const char* keyName)
+{
+    const Connection connection;
+    const auto keySymbol = XStringToKeysym (keyName);
+
+    if (connection.display == nullptr || keySymbol == NoSymbol)
+        return false;
+
+    auto* display = connection.display;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+
+    if (focus == None || focus == PointerRoot)
+        return false;
+
+    XEvent event {};
+    auto& key = event.xkey;
+    key.display = display;
+    key.window = focus;
+    key.root = DefaultRootWindow (display);
+    key.subwindow = 0;
+    key.time = CurrentTime;
+    key.state = 0;
+    key.keycode = XKeysymToKeycode (display, keySymbol);
+    key.same_screen = True;
+
+    key.type = KeyPress;
+    XSendEvent (display, focus, True, KeyPressMask, &event);
+
+    key.type = KeyRelease;
+    XSendEvent (display, focus, True, KeyReleaseMask, &event);
+
+    XFlush (display);
+    return true;
+}
 } // namespace xwindows

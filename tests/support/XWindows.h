@@ -38,4 +38,9 @@ std::vector<Size> descendantSizes (unsigned long window);
 // A left click at a point of a window, delivered to the innermost window under that point as
 // the X server would deliver the user's click; false when there is no such point.
 bool click (unsigned long window, int x, int y);
+
+// A press and release of the key with the given X name ("Return", "space", "Tab", "Left"), sent
+// to the window that holds the X input focus, as the X server sends the user's typing; false when
+// no window holds it or the name is unknown.
+bool pressKey (const char* keyName);
 } // namespace xwindows

@@ -33,13 +33,20 @@ float OlvanEditor::wrapAnimationPhase (float phase)
     return static_cast<float> (static_cast<double> (phase) - periods * pulsePeriod);
 }
 
+// Hides the knobs' light, the needle and the preset name while bypassed, shows them otherwise.
+void OlvanEditor::showPowerState (bool bypassed)
+{
+    lookAndFeel->powerOn = ! bypassed;
+    presetBox.setColour (juce::ComboBox::textColourId, bypassed ? juce::Colours::transparentBlack : palette::cream);
+    meter->powerOn = ! bypassed;
+}
+
 // The meter timer's tick: reads the processor's meters, smooths them, feeds the needle meter and
 // the knobs' light, and hides the light, the meter and the preset name while bypassed.
 void OlvanEditor::timerCallback()
 {
     const auto bypassed = bypassButton.getToggleState();
-    lookAndFeel->powerOn = ! bypassed;
-    presetBox.setColour (juce::ComboBox::textColourId, bypassed ? juce::Colours::transparentBlack : palette::cream);
+    showPowerState (bypassed);
 
     auto mode = 0;
 
@@ -65,7 +72,6 @@ void OlvanEditor::timerCallback()
     meter->meterMode = mode;
     meter->levelAmount = clampToUnit (smoothedLevel);
     meter->reductionAmount = clampToUnit (smoothedReduction);
-    meter->powerOn = ! bypassed;
     meter->smoothedValueDb = approach (meter->smoothedValueDb, meter->valueDb, 0.15f);
 
     meter->repaint();

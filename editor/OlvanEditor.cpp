@@ -153,6 +153,9 @@ OlvanEditor::OlvanEditor (OlvanProcessor& processorToEdit)
     bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         processorRef.parameterState, "bypass", bypassButton);
 
+    // A window opened while bypassed shows no light, needle or name from its first frame on.
+    showPowerState (bypassButton.getToggleState());
+
     presetBrowser = std::make_unique<NorvelPresetBrowser> (processorRef,
                                                            [this] (int presetIndex) { choosePreset (presetIndex); });
     presetBrowser->setComponentID ("preset-browser");

@@ -107,6 +107,10 @@ public:
 private:
     void setupKnob (juce::Slider& knob, const juce::String& name);
     void setupInvisibleButton (juce::TextButton& button);
+
+    // Hides the knobs' light, the needle and the preset name while bypassed; the tick calls it.
+    void showPowerState (bool bypassed);
+
     void restoreSavedSize();
     void fitToScreen();
     void togglePower();

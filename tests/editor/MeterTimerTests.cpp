@@ -1,4 +1,6 @@
 #include "EditorTestSupport.h"
+#include "ImageTestSupport.h"
+#include "PictureFiles.h"
 
 #include <cmath>
 
@@ -118,6 +120,27 @@ TEST_F (MeterTimer, BypassHidesTheLightAndTheNameWhileTheSmoothingRunsOn)
         EXPECT_GT (window.meter->smoothedValueDb, needleBefore);
         EXPECT_EQ (window.meter->levelAmount, window.smoothedLevel);
     }
+}
+
+// Opened while bypassed, the window's first frame, painted before any tick, already shows no
+// knob light, needle or preset name: it is the frame that the first tick leaves.
+TEST_F (MeterTimer, WindowOpenedBypassedShowsNoLightFromItsFirstFrame)
+{
+    setRealValue (processor, "bypass", 1.0f);
+    setMeters (processor, 6.0f, -6.0f, -6.0f);
+    auto& window = openEditor();
+
+    EXPECT_FALSE (window.lookAndFeel->powerOn);
+    EXPECT_FALSE (window.meter->powerOn);
+    EXPECT_EQ (window.presetBox.findColour (juce::ComboBox::textColourId), juce::Colours::transparentBlack);
+
+    const auto firstFrame = window.createComponentSnapshot (window.getLocalBounds());
+    window.timerCallback();
+    const auto afterOneTick = window.createComponentSnapshot (window.getLocalBounds());
+
+    EXPECT_TRUE (pictureFiles::writePng (firstFrame, "screenshots", "opened-bypassed-first-frame-1450x955.png"));
+    EXPECT_TRUE (imageTest::sameImages (firstFrame, afterOneTick))
+        << "the frames differ in " << imageTest::differingArea (firstFrame, afterOneTick).toString();
 }
 
 // Hours of the loudest signal keep the phase exactly as it adds up; past the bound it drops

@@ -41,12 +41,26 @@ void OlvanEditor::showPowerState (bool bypassed)
     meter->powerOn = ! bypassed;
 }
 
+// A program the host picked or a state it restored changes the current preset and the active
+// slot without the window's knowing: the box and the toggles follow quietly, so nothing is
+// loaded, the host hears nothing and no undo step is made. The box is touched only when it
+// shows another item; a toggle already in the right state does not change.
+void OlvanEditor::followPresetAndSlot()
+{
+    if (const auto id = presetBoxIdOfCurrentProgram(); presetBox.getSelectedId() != id)
+        presetBox.setSelectedId (id, juce::dontSendNotification);
+
+    showActiveSlot (processorRef.activeABSlot.load());
+}
+
 // The meter timer's tick: reads the processor's meters, smooths them, feeds the needle meter and
-// the knobs' light, and hides the light, the meter and the preset name while bypassed.
+// the knobs' light, hides the light, the meter and the preset name while bypassed, and keeps the
+// preset box and the A and B toggles in line with the processor.
 void OlvanEditor::timerCallback()
 {
     const auto bypassed = bypassButton.getToggleState();
     showPowerState (bypassed);
+    followPresetAndSlot();
 
     auto mode = 0;
 

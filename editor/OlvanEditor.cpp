@@ -221,18 +221,27 @@ void OlvanEditor::setupInvisibleButton (juce::TextButton& button)
 
 // A current program outside the preset list (a restored state may carry any index) selects no
 // item; the box then shows no name.
-void OlvanEditor::syncPresetBox()
+int OlvanEditor::presetBoxIdOfCurrentProgram() const
 {
     const auto program = processorRef.getCurrentProgram();
     const auto inList = static_cast<unsigned> (program) < static_cast<unsigned> (processorRef.presets.size());
-    presetBox.setSelectedId (inList ? program + 1 : 0, juce::dontSendNotification);
+    return inList ? program + 1 : 0;
+}
+
+void OlvanEditor::syncPresetBox()
+{
+    presetBox.setSelectedId (presetBoxIdOfCurrentProgram(), juce::dontSendNotification);
     repaint();
+}
+
+void OlvanEditor::showActiveSlot (int activeSlot)
+{
+    stateAButton.setToggleState (activeSlot == 0, juce::dontSendNotification);
+    stateBButton.setToggleState (activeSlot == 1, juce::dontSendNotification);
 }
 
 void OlvanEditor::syncABButtons()
 {
-    const auto activeSlot = processorRef.activeABSlot.load();
-    stateAButton.setToggleState (activeSlot == 0, juce::dontSendNotification);
-    stateBButton.setToggleState (activeSlot == 1, juce::dontSendNotification);
+    showActiveSlot (processorRef.activeABSlot.load());
     repaint();
 }

@@ -108,7 +108,14 @@ private:
     void setupKnob (juce::Slider& knob, const juce::String& name);
     void setupInvisibleButton (juce::TextButton& button);
 
-    // Hides the knobs' light, the needle and the preset name while bypassed; the tick calls it.
+    // The preset box's item for the current program, 0 (no item) outside the preset list.
+    int presetBoxIdOfCurrentProgram() const;
+    void showActiveSlot (int activeSlot);
+
+    // What the meter timer's tick does besides the meter: the preset box and the A and B toggles
+    // follow the processor, the knobs' light, the needle and the preset name the bypass state
+    // (which the constructor also shows once, before the first paint).
+    void followPresetAndSlot();
     void showPowerState (bool bypassed);
 
     void restoreSavedSize();

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include <functional>
+
 namespace
 {
 using EditorActions = EditorTest;
@@ -7,6 +9,18 @@ using EditorActions = EditorTest;
 int choiceIndex (OlvanProcessor& processor, const juce::String& parameterId)
 {
     return juce::roundToInt (realValue (processor, parameterId));
+}
+
+// Restores a bare state that names a preset for each slot and makes one of them active.
+void restoreStateWithSlots (OlvanProcessor& processor, int activeSlot, int programA, int programB)
+{
+    juce::XmlElement root ("NORVEL_STATE");
+    root.setAttribute ("activeAB", activeSlot);
+    root.setAttribute ("presetNameA", "Restored A");
+    root.setAttribute ("presetIndexA", programA);
+    root.setAttribute ("presetNameB", "Restored B");
+    root.setAttribute ("presetIndexB", programB);
+    restoreState (processor, makeStateChunk (root));
 }
 } // namespace
 
@@ -82,15 +96,49 @@ TEST_F (EditorActions, ComparisonButtonsSwitchSlotsAndShowTheSlotsPreset)
     expectSameObservableState (afterSwitch, captureObservableState (processor));
 }
 
-// A program change by the host shows in the box only after the editor's own next preset action.
-TEST_F (EditorActions, HostProgramChangeLeavesTheBoxUntilTheNextStep)
+// What the host does to the current preset and the active slot while the window is open shows in
+// the preset box and the A and B toggles at the next tick, quietly: the tick loads nothing, tells
+// the host nothing and adds no undo step. The stepping buttons then go on from there.
+TEST_F (EditorActions, HostProgramChangesAndRestoresShowAtTheNextTick)
 {
+    const struct
+    {
+        const char* what;
+        std::function<void (OlvanProcessor&)> hostDoes;
+        int boxId;
+        bool slotB;
+    } cases[] {
+        { "the host picks program 3", [] (OlvanProcessor& p) { p.setCurrentProgram (3); }, 4, false },
+        { "a restore names program 7", [] (OlvanProcessor& p) { restoreStateWithProgram (p, 7); }, 8, false },
+        { "a restore names a program outside the list", [] (OlvanProcessor& p) { restoreStateWithProgram (p, 99); }, 0, false },
+        { "a restore makes slot B active", [] (OlvanProcessor& p) { restoreStateWithSlots (p, 1, 2, 12); }, 13, true },
+        { "a restore makes slot A active", [] (OlvanProcessor& p) { restoreStateWithSlots (p, 0, 6, 12); }, 7, false },
+        { "the host picks program 0 in slot A", [] (OlvanProcessor& p) { p.setCurrentProgram (0); }, 1, false },
+    };
+
     auto& window = openEditor();
     ASSERT_EQ (window.presetBox.getSelectedId(), 1);
 
-    processor.setCurrentProgram (3);
-    EXPECT_EQ (window.presetBox.getSelectedId(), 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.hostDoes (processor);
+        recordPendingChanges();
 
+        const auto before = captureObservableState (processor);
+        const HostRecorder host (processor);
+        window.timerCallback();
+
+        EXPECT_EQ (window.presetBox.getSelectedId(), c.boxId);
+        EXPECT_EQ (window.stateAButton.getToggleState(), ! c.slotB);
+        EXPECT_EQ (window.stateBButton.getToggleState(), c.slotB);
+        EXPECT_EQ (host.allChanges(), 0);
+        recordPendingChanges();
+        expectSameObservableState (before, captureObservableState (processor));
+    }
+
+    processor.setCurrentProgram (3);
+    window.timerCallback();
     click (window.nextButton);
     EXPECT_EQ (processor.getCurrentProgram(), 4);
     EXPECT_EQ (window.presetBox.getSelectedId(), 5);

@@ -75,6 +75,10 @@ juce::Image toImage (const xwindows::Capture& capture)
 
 using imageTest::largestChannelDifference;
 using imageTest::meanColour;
+using imageTest::sameImages;
+
+// The preset name in the preset bar, in window pixels at the reference size.
+const juce::Rectangle<int> presetNameField { 568, 35, 316, 62 };
 
 // The faceplate's panel left of the preset bar, where no control lies: in window pixels at the
 // reference size, and where the window shows it from the faceplate picture (rows from 50).
@@ -242,7 +246,8 @@ int colourDistance (juce::Colour a, juce::Colour b)
 } // namespace
 
 // Pictures of the window as the host shows it: playing a signal at two sizes, bypassed by the
-// host, and with the preset library opened by a click on the preset name.
+// host, and with the preset library opened by a click on the preset name, before and after keys
+// are typed into it.
 TEST (HostedEditor, ShowsTheLightBypassAndThePresetLibraryInTheHostWindow)
 {
     ASSERT_TRUE (xwindows::displayAvailable()) << "no X display: run this test under Xvfb, as scripts/test.sh does";
@@ -307,6 +312,94 @@ TEST (HostedEditor, ShowsTheLightBypassAndThePresetLibraryInTheHostWindow)
     ASSERT_TRUE (library.isValid());
     EXPECT_GT (colourDistance (meanColour (playing, smallKnobs), meanColour (library, smallKnobs)), 12)
         << "the preset library did not open over the knobs";
+
+    // The open library holds the keyboard: no key acts on the controls behind it.
+    for (const auto* key : { "Return", "space", "Tab", "Return" })
+        EXPECT_TRUE (xwindows::pressKey (key)) << key;
+
+    const auto afterKeys = shoot ("library-after-keys", referenceWidth, referenceHeight);
+    ASSERT_TRUE (afterKeys.isValid());
+    EXPECT_TRUE (sameImages (library.getClippedImage (presetNameField), afterKeys.getClippedImage (presetNameField)))
+        << "the keys changed the preset";
+    EXPECT_LE (colourDistance (meanColour (library, smallKnobs), meanColour (afterKeys, smallKnobs)), 2)
+        << "the keys closed the preset library";
+
+    window.reset();
+    view.reset();
+    plugin->releaseResources();
+}
+
+namespace
+{
+// Opens the plug-in's window in a host window at the reference size and waits until the
+// faceplate shows; returns the host window, or nothing when the faceplate never showed.
+std::unique_ptr<HostWindow> showInHostWindow (juce::AudioProcessorEditor& view)
+{
+    auto window = std::make_unique<HostWindow> (view);
+    const auto windowId = window->nativeWindow();
+    const auto panel = faceplatePanelColour();
+
+    const auto faceplateShows = windowId != 0 && runMessagesUntil ([&]
+    {
+        const auto shot = xwindows::capture (windowId);
+        return shot.has_value() && shot->width == referenceWidth && shot->height == referenceHeight
+            && largestChannelDifference (meanColour (toImage (*shot), freePanel), panel) <= 3;
+    });
+
+    return faceplateShows ? std::move (window) : nullptr;
+}
+
+juce::Image captureWindow (const HostWindow& window)
+{
+    const auto shot = xwindows::capture (window.nativeWindow());
+    return shot.has_value() ? toImage (*shot) : juce::Image();
+}
+} // namespace
+
+// A program that the host picks while the window is open shows in the window's preset bar at
+// once, just as a window opened afresh at that program shows it.
+TEST (HostedEditor, ShowsAProgramPickedByTheHostWhileTheWindowIsOpen)
+{
+    ASSERT_TRUE (xwindows::displayAvailable()) << "no X display: run this test under Xvfb, as scripts/test.sh does";
+
+    auto plugin = hosted::loadNorvel();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (hosted::sampleRate, hosted::blockSize);
+    ASSERT_EQ (plugin->getCurrentProgram(), 0);
+
+    std::unique_ptr<juce::AudioProcessorEditor> view (plugin->createEditorIfNeeded());
+    ASSERT_NE (view, nullptr);
+    auto window = showInHostWindow (*view);
+    ASSERT_NE (window, nullptr) << "the faceplate did not show";
+    const auto nameBefore = captureWindow (*window).getClippedImage (presetNameField);
+
+    constexpr int drumRoomGlue = 13;
+    plugin->setCurrentProgram (drumRoomGlue);
+    hosted::processOneSilentBlock (*plugin);
+    ASSERT_EQ (plugin->getCurrentProgram(), drumRoomGlue);
+
+    juce::Image shown;
+    EXPECT_TRUE (runMessagesUntil ([&]
+    {
+        shown = captureWindow (*window);
+        return shown.isValid() && ! sameImages (shown.getClippedImage (presetNameField), nameBefore);
+    })) << "the preset bar still shows the program before";
+    runMessagesFor (200);
+    shown = captureWindow (*window);
+    ASSERT_TRUE (shown.isValid());
+    EXPECT_TRUE (pictureFiles::writePng (shown, "screenshots", "hosted-program-from-host-1450x955.png"));
+
+    // The host closes the window and opens it again, now at that program.
+    window.reset();
+    view.reset();
+    view.reset (plugin->createEditorIfNeeded());
+    ASSERT_NE (view, nullptr);
+    window = showInHostWindow (*view);
+    ASSERT_NE (window, nullptr) << "the faceplate did not show in the window opened afresh";
+    const auto reopened = captureWindow (*window);
+    EXPECT_TRUE (pictureFiles::writePng (reopened, "screenshots", "hosted-program-reopened-1450x955.png"));
+    EXPECT_TRUE (sameImages (shown.getClippedImage (presetNameField), reopened.getClippedImage (presetNameField)))
+        << "the open window's preset bar differs from a fresh window's at the same program";
 
     window.reset();
     view.reset();

@@ -6,16 +6,9 @@
 // one flat colour, so that whatever differs from it was painted.
 namespace
 {
-const juce::Colour plate { 64, 60, 56 };
+const auto& plate = flatPlateColour;
 const juce::Colour paleCream { 255, 238, 201 };
 const juce::Colour ink { 7, 7, 7 };
-
-juce::Image flatFaceplate()
-{
-    juce::Image image (juce::Image::RGB, 100, 1086, false);
-    image.clear (image.getBounds(), plate);
-    return image;
-}
 
 class FaceplatePaint : public EditorTest
 {

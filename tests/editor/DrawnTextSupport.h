@@ -20,7 +20,7 @@ struct Expected
 struct Reading
 {
     int textPixels = 0;  // pixels of the compared area that the expected text covers more than half
-    int mismatches = 0;  // pixels whose share of text colour differs from the expected text's by more than half
+    int mismatches = 0;  // pixels whose share of text colour differs from the expected text's by more than a quarter
 };
 
 // The share (0 for the background, 1 for the full text colour) of text colour in a pixel.
@@ -69,7 +69,7 @@ inline Reading read (const juce::Image& picture, const Expected& expected, juce:
             if (wanted > 0.5f)
                 ++reading.textPixels;
 
-            if (std::abs (shown - wanted) > 0.5f)
+            if (std::abs (shown - wanted) > 0.25f)
                 ++reading.mismatches;
         }
     }

@@ -106,6 +106,6 @@ TEST_F (PresetBrowserTexts, ShowsItsTitlesHeadingsAndUpperCasedNamesWhereTheyBel
         SCOPED_TRACE (shown.what);
         const auto reading = drawnText::read (shot, shown.expected, shown.compared);
         EXPECT_GT (reading.textPixels, 10);
-        EXPECT_LE (reading.mismatches, 2) << "does not show \"" << shown.expected.text << "\"";
+        EXPECT_EQ (reading.mismatches, 0) << "does not show \"" << shown.expected.text << "\"";
     }
 }

@@ -33,6 +33,35 @@ protected:
     std::unique_ptr<OlvanEditor> editor;
 };
 
+// The ten knobs in member order: the parameter each moves, the drag that takes it across its whole
+// travel, and the value a double-click returns it to, in the parameter's own units.
+struct KnobControl
+{
+    juce::Slider OlvanEditor::*knob;
+    const char* parameterId;
+    float fullScaleDragPixels;
+    float doubleClickValue;
+};
+
+inline const KnobControl knobControls[] {
+    { &OlvanEditor::reductionKnob, "reduction", 220.0f, 37.0f }, { &OlvanEditor::gainKnob, "gain", 220.0f, 8.0f },
+    { &OlvanEditor::inputKnob, "input", 180.0f, 0.0f },          { &OlvanEditor::outputKnob, "output", 180.0f, 0.0f },
+    { &OlvanEditor::mixKnob, "mix", 180.0f, 100.0f },            { &OlvanEditor::sidechainKnob, "sidechain", 180.0f, 80.0f },
+    { &OlvanEditor::linkKnob, "link", 180.0f, 100.0f },          { &OlvanEditor::characterKnob, "character", 180.0f, 42.0f },
+    { &OlvanEditor::attackKnob, "attack", 180.0f, 50.0f },       { &OlvanEditor::releaseKnob, "release", 180.0f, 60.0f },
+};
+
+// A faceplate picture of one flat colour, so that whatever differs from it in a picture of the
+// window was painted over it.
+inline const juce::Colour flatPlateColour { 64, 60, 56 };
+
+inline juce::Image flatFaceplate()
+{
+    juce::Image image (juce::Image::RGB, 100, 1086, false);
+    image.clear (image.getBounds(), flatPlateColour);
+    return image;
+}
+
 // Restores a bare state that names only a preset and the given program index, which may lie
 // outside the preset list.
 inline void restoreStateWithProgram (OlvanProcessor& processor, int program)
@@ -43,32 +72,47 @@ inline void restoreStateWithProgram (OlvanProcessor& processor, int program)
     restoreState (processor, makeStateChunk (root));
 }
 
-// A left-button mouse event on a component, at a position in its own coordinates.
+// A mouse event on a component, at a position in its own coordinates.
+inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition,
+                                    juce::ModifierKeys modifiers, juce::Time time = juce::Time::getCurrentTime())
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &target, &target, time, downPosition, time, 1,
+             position != downPosition };
+}
+
 inline juce::MouseEvent leftMouseEvent (juce::Component& target, juce::Point<float> position,
                                         juce::Point<float> downPosition)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &target, &target, now, downPosition, now, 1,
-             position != downPosition };
+    return mouseEvent (target, position, downPosition, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+}
+
+// Presses a knob in its middle and drags it by an offset; the button stays down.
+inline void pressAndDrag (juce::Slider& knob, juce::Point<float> offset)
+{
+    const auto start = knob.getLocalBounds().getCentre().toFloat();
+    knob.mouseDown (leftMouseEvent (knob, start, start));
+    knob.mouseDrag (leftMouseEvent (knob, start + offset, start));
+}
+
+inline void drag (juce::Slider& knob, juce::Point<float> offset)
+{
+    pressAndDrag (knob, offset);
+    const auto start = knob.getLocalBounds().getCentre().toFloat();
+    knob.mouseUp (leftMouseEvent (knob, start + offset, start));
 }
 
 // Presses a knob and drags it upwards; the button stays down.
 inline void pressAndDragUp (juce::Slider& knob, float pixels)
 {
-    const auto start = knob.getLocalBounds().getCentre().toFloat();
-    knob.mouseDown (leftMouseEvent (knob, start, start));
-    knob.mouseDrag (leftMouseEvent (knob, start.translated (0.0f, -pixels), start));
+    pressAndDrag (knob, { 0.0f, -pixels });
 }
 
 inline void dragUp (juce::Slider& knob, float pixels)
 {
-    pressAndDragUp (knob, pixels);
-    const auto start = knob.getLocalBounds().getCentre().toFloat();
-    knob.mouseUp (leftMouseEvent (knob, start.translated (0.0f, -pixels), start));
+    drag (knob, { 0.0f, -pixels });
 }
 
 // A left click in the middle of a button.

@@ -8,20 +8,6 @@
 
 namespace
 {
-struct KnobParameter
-{
-    juce::Slider OlvanEditor::*knob;
-    const char* parameterId;
-};
-
-const KnobParameter knobParameters[] {
-    { &OlvanEditor::reductionKnob, "reduction" }, { &OlvanEditor::gainKnob, "gain" },
-    { &OlvanEditor::inputKnob, "input" },         { &OlvanEditor::outputKnob, "output" },
-    { &OlvanEditor::mixKnob, "mix" },             { &OlvanEditor::sidechainKnob, "sidechain" },
-    { &OlvanEditor::linkKnob, "link" },           { &OlvanEditor::characterKnob, "character" },
-    { &OlvanEditor::attackKnob, "attack" },       { &OlvanEditor::releaseKnob, "release" },
-};
-
 using EditorWindow = EditorTest;
 } // namespace
 
@@ -55,7 +41,7 @@ TEST_F (EditorWindow, OpensShowingTheProcessorWithoutChangingIt)
         EXPECT_EQ (window.stateAButton.getToggleState(), setup.slot == 0);
         EXPECT_EQ (window.stateBButton.getToggleState(), setup.slot == 1);
 
-        for (const auto& binding : knobParameters)
+        for (const auto& binding : knobControls)
             EXPECT_FLOAT_EQ (static_cast<float> ((window.*binding.knob).getValue()),
                              realValue (processor, binding.parameterId))
                 << binding.parameterId;

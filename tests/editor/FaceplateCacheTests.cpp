@@ -68,9 +68,10 @@ TEST_F (StretchedFaceplate, ShowsThePixelsOfTheDirectlyStretchedPicture)
     const auto faceplate = window.faceplate;
     ASSERT_TRUE (faceplate.isValid());
 
-    const Size sizes[] { { 760, 501, 1.0f },  { 1200, 790, 1.0f },  { 1740, 1146, 1.0f }, { 1445, 952, 1.0f },
-                         { 1447, 953, 1.0f }, { 1451, 956, 1.0f },  { 1448, 955, 1.0f },  { 1000, 658, 1.5f },
-                         { 1450, 955, 2.0f }, { 760, 501, 1.0f } };
+    // After 1200 x 790 only the height changes, then only the width.
+    const Size sizes[] { { 760, 501, 1.0f },  { 1200, 790, 1.0f },  { 1200, 700, 1.0f }, { 1000, 700, 1.0f },
+                         { 1740, 1146, 1.0f }, { 1445, 952, 1.0f }, { 1447, 953, 1.0f }, { 1451, 956, 1.0f },
+                         { 1448, 955, 1.0f }, { 1000, 658, 1.5f },  { 1450, 955, 2.0f }, { 760, 501, 1.0f } };
 
     for (const auto& size : sizes)
     {

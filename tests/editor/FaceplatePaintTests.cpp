@@ -1,4 +1,7 @@
+#include "DrawnTextSupport.h"
+#include "EditorStyle.h"
 #include "EditorTestSupport.h"
+#include "ImageTestSupport.h"
 
 #include <cmath>
 
@@ -6,16 +9,9 @@
 // one flat colour, so that whatever differs from it was painted.
 namespace
 {
-const juce::Colour plate { 64, 60, 56 };
+const auto& plate = flatPlateColour;
 const juce::Colour paleCream { 255, 238, 201 };
 const juce::Colour ink { 7, 7, 7 };
-
-juce::Image flatFaceplate()
-{
-    juce::Image image (juce::Image::RGB, 100, 1086, false);
-    image.clear (image.getBounds(), plate);
-    return image;
-}
 
 class FaceplatePaint : public EditorTest
 {
@@ -78,6 +74,43 @@ float brightTextCentre (const juce::Image& image, juce::Rectangle<int> band)
             }
 
     return left <= right ? (static_cast<float> (left) + static_cast<float> (right) + 1.0f) / 2.0f : -1.0f;
+}
+
+// The smallest rectangle holding every pixel of an area of the picture that differs from the flat
+// faceplate; empty when nothing is painted there.
+juce::Rectangle<int> paintedArea (const juce::Image& shot, juce::Rectangle<int> area)
+{
+    const auto plateOnly = imageTest::blankImage (area.getWidth(), area.getHeight(), plate);
+    return imageTest::differingArea (shot.getClippedImage (area), plateOnly).translated (area.getX(), area.getY());
+}
+
+void expectEdgesNear (juce::Rectangle<int> painted, juce::Rectangle<float> expected, float tolerance)
+{
+    EXPECT_NEAR (static_cast<float> (painted.getX()), expected.getX(), tolerance) << painted.toString();
+    EXPECT_NEAR (static_cast<float> (painted.getY()), expected.getY(), tolerance) << painted.toString();
+    EXPECT_NEAR (static_cast<float> (painted.getRight()), expected.getRight(), tolerance) << painted.toString();
+    EXPECT_NEAR (static_cast<float> (painted.getBottom()), expected.getBottom(), tolerance) << painted.toString();
+}
+
+// The outline of the favourite star: ten points alternately 12 and 5.2 from its centre, the first
+// straight above it.
+juce::Rectangle<float> starOutlineBounds (juce::Point<float> centre)
+{
+    juce::Path star;
+
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto angle = static_cast<float> (i) * juce::MathConstants<float>::pi / 5.0f - juce::MathConstants<float>::halfPi;
+        const auto radius = i % 2 == 0 ? 12.0f : 5.2f;
+        const juce::Point<float> point { centre.x + radius * std::cos (angle), centre.y + radius * std::sin (angle) };
+
+        if (i == 0)
+            star.startNewSubPath (point);
+        else
+            star.lineTo (point);
+    }
+
+    return star.getBounds();
 }
 } // namespace
 
@@ -169,8 +202,10 @@ TEST_F (FaceplatePaint, PresetDotCyclesThroughFourDots)
     }
 }
 
+// The lamp glows centred over the letter of the active slot.
 TEST_F (FaceplatePaint, ABLampShowsTheActiveSlot)
 {
+    const juce::Rectangle<int> lampSurroundings { 1026, 40, 104, 40 };
     const struct
     {
         int slot;
@@ -186,6 +221,12 @@ TEST_F (FaceplatePaint, ABLampShowsTheActiveSlot)
         const auto shot = paintShot();
         EXPECT_GT (shot.getPixelAt (c.litX, 60).getBrightness(), plate.getBrightness() + 0.05f);
         EXPECT_EQ (shot.getPixelAt (c.darkX, 60), plate);
+
+        const auto lit = paintedArea (shot, lampSurroundings).toFloat();
+        EXPECT_NEAR (lit.getCentreX(), static_cast<float> (c.litX), 1.0f) << lit.toString();
+        EXPECT_NEAR (lit.getCentreY(), 60.0f, 1.0f) << lit.toString();
+        EXPECT_NEAR (lit.getWidth(), 40.0f, 3.0f) << lit.toString();
+        EXPECT_NEAR (lit.getHeight(), 34.0f, 1.0f) << lit.toString();
     }
 }
 
@@ -232,4 +273,68 @@ TEST_F (FaceplatePaint, SelectedSegmentsLightWithTheirLampAndLabel)
     const auto shot = paintShot();
     EXPECT_EQ (shot.getPixelAt (562, 532), ink) << "COMPRESS filled while LIMIT is selected";
     EXPECT_FALSE (isPaleCream (shot.getPixelAt (581, 532)));
+}
+
+// Each knob's value box shows that knob's value in its own format. The values differ from box to
+// box, so a box showing another knob's value, or the right value in another format, reads wrong.
+TEST_F (FaceplatePaint, EachValueBoxShowsItsOwnKnobsValueInItsFormat)
+{
+    const struct
+    {
+        const char* parameterId;
+        float value;
+        juce::Rectangle<float> box;
+        float fontHeight;
+        const char* text;
+    } boxes[] {
+        { "reduction", 35.0f, { 133, 521, 143, 45 }, 18.0f, "35.0" },
+        { "gain", 12.3f, { 1170, 521, 143, 45 }, 18.0f, "12.3" },
+        { "input", -1.5f, { 63, 859, 96, 38 }, 13.0f, "-1.5 dB" },
+        { "output", 4.2f, { 238, 859, 96, 38 }, 13.0f, "4.2 dB" },
+        { "mix", 37.6f, { 406, 859, 96, 38 }, 13.0f, "38 %" },
+        { "sidechain", 1000.0f, { 579, 859, 96, 38 }, 13.0f, "1000 Hz" },
+        { "link", 64.0f, { 746, 859, 96, 38 }, 13.0f, "64 %" },
+        { "character", 21.0f, { 914, 859, 96, 38 }, 13.0f, "21 %" },
+        { "attack", 77.0f, { 1094, 859, 96, 38 }, 13.0f, "77 %" },
+        { "release", 12.0f, { 1276, 859, 96, 38 }, 13.0f, "12 %" },
+    };
+
+    openWindow();
+
+    for (const auto& box : boxes)
+        setRealValue (processor, box.parameterId, box.value);
+
+    const auto shot = windowShot();
+
+    for (const auto& box : boxes)
+    {
+        SCOPED_TRACE (box.parameterId);
+        const drawnText::Expected expected { box.text, makeArialFont (box.fontHeight, false), box.box,
+                                             juce::Justification::centred, paleCream };
+        const auto reading = drawnText::read (shot, expected, box.box.toNearestInt().reduced (6));
+        EXPECT_GT (reading.textPixels, 10);
+        EXPECT_EQ (reading.mismatches, 0) << "does not show \"" << box.text << "\"";
+    }
+}
+
+// The favourite button marks the current preset and the star beside the preset name shows it;
+// a second click takes both back.
+TEST_F (FaceplatePaint, FavouriteClickLightsTheStarBesideThePresetName)
+{
+    const juce::Rectangle<int> starSurroundings { 960, 38, 70, 52 };
+    const auto strokeHalfWidth = 3.5f;
+    auto& window = openWindow();
+    ASSERT_FALSE (processor.isCurrentPresetFavourite());
+    EXPECT_TRUE (paintedArea (windowShot(), starSurroundings).isEmpty());
+
+    click (window.favouriteButton);
+    EXPECT_TRUE (processor.isCurrentPresetFavourite());
+    const auto shot = windowShot();
+    expectEdgesNear (paintedArea (shot, starSurroundings),
+                     starOutlineBounds ({ 995.0f, 64.0f }).expanded (strokeHalfWidth), 1.0f);
+    EXPECT_GT (shot.getPixelAt (995, 64).getBrightness(), 0.85f);
+
+    click (window.favouriteButton);
+    EXPECT_FALSE (processor.isCurrentPresetFavourite());
+    EXPECT_TRUE (paintedArea (windowShot(), starSurroundings).isEmpty());
 }

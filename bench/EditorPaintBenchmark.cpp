@@ -1,18 +1,34 @@
 #include "OlvanEditor.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 // What one repaint of the plug-in window costs with the software renderer, as the 30 Hz timer
 // asks for one thirty times a second: the median of many frames, at three window sizes, for the
-// whole window and for its parts.
+// whole window and for its parts, with the preset library closed and open.
 namespace
 {
 constexpr int framesPerMeasurement = 60;
 constexpr double ticksPerSecond = 30.0;
+
+double timedMilliseconds (const std::function<void()>& frame)
+{
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+double median (std::vector<double> times)
+{
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t> (times.size() / 2);
+    std::nth_element (times.begin(), middle, times.end());
+    return *middle;
+}
 
 double medianMilliseconds (const std::function<void()>& frame)
 {
@@ -20,14 +36,31 @@ double medianMilliseconds (const std::function<void()>& frame)
     std::vector<double> times;
 
     for (int i = 0; i < framesPerMeasurement; ++i)
+        times.push_back (timedMilliseconds (frame));
+
+    return median (times);
+}
+
+// The same frame in two states, set by untimed steps, measured in turn so that both medians see
+// the same load of a shared machine.
+std::array<double, 2> medianMillisecondsInTurn (const std::array<std::function<void()>, 2>& setState,
+                                                const std::function<void()>& frame)
+{
+    std::array<std::vector<double>, 2> times;
+
+    for (int i = 0; i <= framesPerMeasurement; ++i)
     {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+        for (size_t state = 0; state < setState.size(); ++state)
+        {
+            setState[state]();
+            const auto milliseconds = timedMilliseconds (frame);
+
+            if (i > 0)  // the first frames build whatever is built once
+                times[state].push_back (milliseconds);
+        }
     }
 
-    std::nth_element (times.begin(), times.begin() + framesPerMeasurement / 2, times.end());
-    return times[framesPerMeasurement / 2];
+    return { median (times[0]), median (times[1]) };
 }
 
 void report (const char* what, double milliseconds)
@@ -65,13 +98,20 @@ void measureSize (int width, int height)
     std::printf ("%d x %d\n", editor.getWidth(), editor.getHeight());
 
     auto image = windowImage (editor);
-
-    const auto whole = medianMilliseconds ([&]
+    const auto paintWindow = [&]
     {
         juce::Graphics g (image);
         editor.paintEntireComponent (g, true);
-    });
-    report ("whole window", whole);
+    };
+
+    // Opened as a click opens it, in front of every other child.
+    auto& library = *editor.presetBrowser;
+    editor.togglePresetBrowser();
+    const auto [closed, open] = medianMillisecondsInTurn ({ [&] { library.setVisible (false); },
+                                                            [&] { library.setVisible (true); } },
+                                                          paintWindow);
+    library.setVisible (false);
+    report ("whole window", closed);
 
     report ("  editor's own paint", medianMilliseconds ([&]
     {
@@ -115,21 +155,24 @@ void measureSize (int width, int height)
         editor.meter->paintEntireComponent (g, true);
     }));
 
-    editor.presetBrowser->setVisible (true);
-    editor.presetBrowser->toFront (false);
-    report ("whole window, preset library open", medianMilliseconds ([&]
-    {
-        juce::Graphics g (image);
-        editor.paintEntireComponent (g, true);
-    }));
-    report ("  preset library's own paint, once", medianMilliseconds ([&]
+    library.setVisible (true);
+    report ("whole window, preset library open", open);
+    report ("  preset library's paint, its picture kept", medianMilliseconds ([&]
     {
         juce::Graphics g (image);
         const juce::Graphics::ScopedSaveState saved (g);
-        g.setOrigin (editor.presetBrowser->getPosition());
-        editor.presetBrowser->paint (g);
+        g.setOrigin (library.getPosition());
+        library.paint (g);
     }));
-    editor.presetBrowser->setVisible (false);
+    report ("  the same, its picture drawn afresh", medianMilliseconds ([&]
+    {
+        processor.setCurrentProgram (processor.getCurrentProgram() == 0 ? 1 : 0);
+        juce::Graphics g (image);
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (library.getPosition());
+        library.paint (g);
+    }));
+    std::printf ("  library open / closed: %.2f\n", open / closed);
 }
 } // namespace
 

@@ -272,17 +272,3 @@ void OlvanEditor::paint (juce::Graphics& g)
     drawABLamp (g, processorRef.activeABSlot.load());
     drawPresetDot (g, processorRef.getCurrentProgram());
 }
-
-// The open preset library lies above every other child, the knobs and selectors included.
-void OlvanEditor::paintOverChildren (juce::Graphics& g)
-{
-    if (presetBrowser == nullptr || ! presetBrowser->isVisible())
-        return;
-
-    const auto bounds = presetBrowser->getBounds();
-    const juce::Graphics::ScopedSaveState savedState (g);
-    g.reduceClipRegion (bounds);
-    g.addTransform (juce::AffineTransform::translation (static_cast<float> (bounds.getX()),
-                                                        static_cast<float> (bounds.getY())));
-    presetBrowser->paint (g);
-}

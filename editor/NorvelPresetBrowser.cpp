@@ -2,6 +2,8 @@
 
 #include "EditorStyle.h"
 
+#include <cmath>
+
 namespace
 {
 struct TabLook
@@ -64,6 +66,13 @@ constexpr float rowsFittedToHeight = 8.0f;
 
 constexpr float panelCorner = 16.0f;
 constexpr float closeBoxCorner = 7.0f;
+
+// The panel: the overlay's bounds less one pixel on every side.
+juce::Rectangle<float> panelBounds (int width, int height)
+{
+    return { 1.0f, 1.0f, juce::jmax (static_cast<float> (width) - 2.0f, 0.0f),
+             juce::jmax (static_cast<float> (height) - 2.0f, 0.0f) };
+}
 } // namespace
 
 NorvelPresetBrowser::NorvelPresetBrowser (OlvanProcessor& processor, std::function<void (int)> onPresetChosenToUse)
@@ -123,7 +132,33 @@ juce::Rectangle<float> NorvelPresetBrowser::Layout::row (int column, int entry) 
              rowPitch - 3.0f * scale };
 }
 
+// The picture is the content laid twice, one pass over the other: inside the opaque panel the
+// second pass covers the first, while around it the translucent shadow and the outer half of the
+// border build up to their full depth.
 void NorvelPresetBrowser::paint (juce::Graphics& g)
+{
+    const auto highlightedProgram = processorRef.getCurrentProgram();
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    // The window's top-left corner sits on a display pixel; the overlay's may fall between two.
+    const auto corner = getTopLevelComponent()->getLocalPoint (this, juce::Point<float>()) * pixelScale;
+    const juce::Point<float> subPixelOffset { corner.x - std::floor (corner.x), corner.y - std::floor (corner.y) };
+
+    // The opaque panel lies under everything but its rounded corners: from one pixel inside its
+    // edges in the two bands between the corners.
+    const auto panel = panelBounds (getWidth(), getHeight());
+    juce::RectangleList<float> opaqueArea (panel.reduced (panelCorner, 1.0f));
+    opaqueArea.add (panel.reduced (1.0f, panelCorner));
+
+    picture.draw (g, { getWidth(), getHeight(), highlightedProgram, pixelScale, subPixelOffset }, opaqueArea,
+                  [this, highlightedProgram] (juce::Graphics& pictureGraphics)
+                  {
+                      paintContent (pictureGraphics, highlightedProgram);
+                      paintContent (pictureGraphics, highlightedProgram);
+                  });
+}
+
+void NorvelPresetBrowser::paintContent (juce::Graphics& g, int highlightedProgram) const
 {
     const auto width = getWidth();
     const auto height = getHeight();
@@ -133,7 +168,7 @@ void NorvelPresetBrowser::paint (juce::Graphics& g)
     const auto s = layout.scale;
     const auto c = layout.columnWidth;
 
-    const juce::Rectangle<float> panel (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f));
+    const auto panel = panelBounds (width, height);
 
     g.setColour (juce::Colours::black.withAlpha (0.72f));
     g.fillRoundedRectangle (panel.translated (0.0f, 7.0f), panelCorner);
@@ -165,7 +200,6 @@ void NorvelPresetBrowser::paint (juce::Graphics& g)
     g.setFont (makeArialFont (12.0f * s, true));
     g.drawText (closeText(), layout.closeBox.toNearestInt(), juce::Justification::centred, true);
 
-    const auto currentProgram = processorRef.getCurrentProgram();
     const auto headingFont = makeArialFont (13.0f * s, true);
     const auto nameHeight = juce::jlimit (9.0f, 13.0f, 12.5f * s);
     const auto nameFont = makeArialFont (nameHeight, false);
@@ -200,7 +234,7 @@ void NorvelPresetBrowser::paint (juce::Graphics& g)
                 continue;
 
             const auto presetIndex = entries[static_cast<size_t> (entry)];
-            const auto isCurrent = presetIndex == currentProgram;
+            const auto isCurrent = presetIndex == highlightedProgram;
             const auto x = row.getX();
             const auto y = row.getY();
             const auto rowWidth = row.getWidth();

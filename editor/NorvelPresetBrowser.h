@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OlvanProcessor.h"
+#include "PresetBrowserCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,7 +19,16 @@ public:
 
     void mouseUp (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
+
+    // Copies the kept picture of the overlay, drawing it afresh first when the size, the
+    // highlighted preset or the display's pixels have changed.
     void paint (juce::Graphics&) override;
+
+    // Draws the whole overlay straight into g, in its own coordinates, with the given program's
+    // row highlighted.
+    void paintContent (juce::Graphics& g, int highlightedProgram) const;
+
+    const PresetBrowserCache& pictureCache() const noexcept { return picture; }
 
     // The tab a preset belongs in, 0 to 4, from its category alone.
     static int classifyPresetCategory (const Preset& preset);
@@ -43,4 +53,5 @@ private:
     OlvanProcessor& processorRef;
     std::function<void (int)> onPresetChosen;
     std::array<std::vector<int>, 5> tabs;
+    PresetBrowserCache picture;
 };

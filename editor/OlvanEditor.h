@@ -25,7 +25,6 @@ public:
     ~OlvanEditor() override;
 
     void paint (juce::Graphics&) override;
-    void paintOverChildren (juce::Graphics&) override;
 
     // The background: the faceplate picture's shown rows stretched over the whole window.
     void paintFaceplate (juce::Graphics&);
@@ -102,7 +101,7 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> meterAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
-    std::unique_ptr<NorvelPresetBrowser> presetBrowser;
+    std::unique_ptr<NorvelPresetBrowser> presetBrowser;  // while open, always on top: painted after every other child
 
 private:
     void setupKnob (juce::Slider& knob, const juce::String& name);

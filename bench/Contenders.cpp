@@ -19,6 +19,14 @@ struct Peer
     const char* identifier;
 };
 
+constexpr Peer peers[] {
+    { "sc4", "swh-plugins", "LADSPA", "/usr/lib/ladspa/sc4_1882.so" },
+    { "darc", "x42-plugins", "LV2", "http://gareus.org/oss/lv2/darc#stereo" },
+    { "Calf", "calf-plugins", "LV2", "http://calf.sourceforge.net/plugins/Compressor" },
+    { "LSP", "lsp-plugins-lv2", "LV2", "http://lsp-plug.in/plugins/lv2/compressor_stereo" },
+    { "ZamCompX2", "zam-plugins", "LV2", "urn:zamaudio:ZamCompX2" },
+};
+
 // Where a peer's defaults leave it idle on the benchmark's signal (a threshold above it, or no
 // ratio), it compresses instead: each value in the parameter's own units, as the peer shows it.
 struct Setting
@@ -55,13 +63,28 @@ bool setInOwnUnits (juce::AudioProcessorParameter& parameter, float value)
     return std::abs (shown (high) - value) <= 0.01f * std::max (1.0f, std::abs (value));
 }
 
-constexpr Peer peers[] {
-    { "sc4", "swh-plugins", "LADSPA", "/usr/lib/ladspa/sc4_1882.so" },
-    { "darc", "x42-plugins", "LV2", "http://gareus.org/oss/lv2/darc#stereo" },
-    { "Calf", "calf-plugins", "LV2", "http://calf.sourceforge.net/plugins/Compressor" },
-    { "LSP", "lsp-plugins-lv2", "LV2", "http://lsp-plug.in/plugins/lv2/compressor_stereo" },
-    { "ZamCompX2", "zam-plugins", "LV2", "urn:zamaudio:ZamCompX2" },
-};
+bool applyCompressingSettings (const juce::String& peer, juce::AudioPluginInstance& instance)
+{
+    const auto parameters = instance.getParameters();
+
+    for (const auto& setting : compressingSettings)
+    {
+        if (peer != setting.peer)
+            continue;
+
+        const auto named = std::find_if (parameters.begin(), parameters.end(), [&] (auto* parameter) {
+            return parameter->getName (64) == setting.parameter;
+        });
+
+        if (named == parameters.end() || ! setInOwnUnits (**named, setting.value))
+        {
+            std::cerr << peer << ": cannot set " << setting.parameter << " to " << setting.value << "\n";
+            return false;
+        }
+    }
+
+    return true;
+}
 } // namespace
 
 Contenders::Contenders (const juce::File& norvelBundle, const juce::StringArray& wanted)
@@ -135,22 +158,8 @@ std::unique_ptr<juce::AudioPluginInstance> Contenders::instantiate (const Conten
     // After preparing: JUCE's LV2 hosting sets a plug-in's parameters to their defaults there.
     instance->prepareToPlay (benchsignal::sampleRate, blockSize);
 
-    for (const auto& setting : compressingSettings)
-    {
-        if (contender.name != setting.peer)
-            continue;
-
-        const auto parameters = instance->getParameters();
-        const auto named = std::find_if (parameters.begin(), parameters.end(), [&] (auto* parameter) {
-            return parameter->getName (64) == setting.parameter;
-        });
-
-        if (named == parameters.end() || ! setInOwnUnits (**named, setting.value))
-        {
-            std::cerr << contender.name << ": cannot set " << setting.parameter << " to " << setting.value << "\n";
-            return nullptr;
-        }
-    }
+    if (! applyCompressingSettings (contender.name, *instance))
+        return nullptr;
 
     return instance;
 }

@@ -25,8 +25,9 @@ public:
 
     const std::vector<Contender>& all() const { return found; }
 
-    // A new instance, at the program it starts with, prepared for 48 kHz stereo in blocks of
-    // blockSize; null when it cannot be made.
+    // A new instance prepared for 48 kHz stereo in blocks of blockSize, at the settings it starts
+    // with, save for a peer whose defaults leave it idle on the benchmark's signal: that one is
+    // set to compress. Null when it cannot be made.
     std::unique_ptr<juce::AudioPluginInstance> instantiate (const Contender& contender, int blockSize);
 
     // Every peer's name, in the order the table lists them.

@@ -10,7 +10,6 @@ namespace
 {
 Stereo makeBursts()
 {
-    constexpr std::size_t burstSamples = 12000;  // 250 ms
     constexpr std::size_t numSamples = 16 * burstSamples;
     std::uint32_t seedL = 1, seedR = 2;
     const auto noise = [] (std::uint32_t& seed) {
@@ -21,7 +20,7 @@ Stereo makeBursts()
     Stereo s;
     for (std::size_t i = 0; i < numSamples; ++i)
     {
-        const float level = (i / burstSamples) % 2 == 0 ? 0.7f : 0.03f;
+        const float level = isLoud (i) ? 0.7f : 0.03f;
         s.left.push_back (level * noise (seedL));
         s.right.push_back (0.8f * level * noise (seedR));
     }

@@ -11,6 +11,10 @@ namespace benchsignal
 {
 constexpr double sampleRate = 48000.0;
 constexpr std::size_t blockSize = 512;
+constexpr std::size_t burstSamples = 12000;  // 250 ms
+
+// The burst a sample belongs to is loud when its index from the start is even.
+constexpr bool isLoud (std::size_t sample) { return (sample / burstSamples) % 2 == 0; }
 
 struct Stereo
 {

@@ -2,7 +2,7 @@
 #include "InstructionSets.h"
 #include "LevelerEngine.h"
 #include "LevelerVectorPasses.h"
-#include "PreviousLevelerEngine.h"
+#include "ReferenceLeveler.h"
 
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
@@ -18,13 +18,22 @@ using namespace benchsignal;
 
 namespace
 {
+// The engine, made ready for the sample rate the way the tests' scalar reference is.
+struct PreparedEngine : LevelerEngine
+{
+    PreparedEngine (double rate, const LevelerParameters& parameters)
+    {
+        prepare (rate);
+        setParameters (parameters);
+    }
+};
+
 // The engine as the processor drives it: a parameter block, then one 512-sample block.
 template <class Engine>
 void engineCost (benchmark::State& state, const Configuration& configuration)
 {
     const auto& signal = bursts();
-    Engine engine;
-    engine.prepare (sampleRate);
+    Engine engine (sampleRate, configuration.parameters);
     std::vector<float> left (blockSize), right (blockSize);
     std::size_t block = 0;
 
@@ -55,7 +64,7 @@ double slowest (const std::vector<double>& times)
 }
 
 // The usual console output, then a table of CPU time per stereo sample: the median of the
-// repetitions, with the fastest and slowest, for the engine and the previous scalar engine.
+// repetitions, with the fastest and slowest, for the engine and the tests' scalar reference leveler.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -73,15 +82,15 @@ public:
 
     void printSummary()
     {
-        std::printf ("\nNORVEL engine on %s, against the previous scalar engine in the same run\n",
+        std::printf ("\nNORVEL engine on %s, against the tests' scalar reference leveler in the same run\n",
                      leveler::activeInstructionSetName());
         std::printf ("%-22s %22s %10s %22s %9s\n", "configuration", "ns/stereo sample", "RT factor",
-                     "previous ns/sample", "speed-up");
+                     "reference ns/sample", "speed-up");
 
         for (const auto& configuration : configurations())
         {
             auto& engine = nsPerSample[std::string ("engine/") + configuration.name];
-            auto& previous = nsPerSample[std::string ("previous/") + configuration.name];
+            auto& reference = nsPerSample[std::string ("reference/") + configuration.name];
 
             if (engine.count ("median") == 0)
                 continue;
@@ -89,9 +98,9 @@ public:
             std::printf ("%-22s %6.1f (%5.1f - %5.1f) %10.0f", configuration.name, engine["median"], engine["min"],
                          engine["max"], 1.0e9 / (engine["median"] * sampleRate));
 
-            if (previous.count ("median") != 0)
-                std::printf (" %6.1f (%5.1f - %5.1f) %8.2fx", previous["median"], previous["min"], previous["max"],
-                             previous["median"] / engine["median"]);
+            if (reference.count ("median") != 0)
+                std::printf (" %6.1f (%5.1f - %5.1f) %8.2fx", reference["median"], reference["min"], reference["max"],
+                             reference["median"] / engine["median"]);
 
             std::printf ("\n");
         }
@@ -145,11 +154,11 @@ int main (int argc, char** argv)
     for (const auto& configuration : configurations())
     {
         const std::string name = configuration.name;
-        benchmark::RegisterBenchmark (("engine/" + name).c_str(), engineCost<LevelerEngine>, configuration)
+        benchmark::RegisterBenchmark (("engine/" + name).c_str(), engineCost<PreparedEngine>, configuration)
             ->Unit (benchmark::kMicrosecond)
             ->ComputeStatistics ("min", fastest)
             ->ComputeStatistics ("max", slowest);
-        benchmark::RegisterBenchmark (("previous/" + name).c_str(), engineCost<PreviousLevelerEngine>, configuration)
+        benchmark::RegisterBenchmark (("reference/" + name).c_str(), engineCost<ReferenceLeveler>, configuration)
             ->Unit (benchmark::kMicrosecond)
             ->ComputeStatistics ("min", fastest)
             ->ComputeStatistics ("max", slowest);

@@ -18,6 +18,11 @@ constexpr int sizeSchema = 3;
 constexpr int stepWidths[] { 760, 960, 1200, 1450 };
 constexpr int stepTolerance = 4;
 
+// A host answers a size choice by resizing its window, at once or a moment later (Ardour 7
+// grants a smaller size and then gives back the size its window keeps); a resize by the host
+// within this time after a choice is its answer.
+constexpr juce::uint32 hostAnswerMilliseconds = 1000;
+
 constexpr float fitWidthShare = 0.86f;
 constexpr float fitHeightShare = 0.78f;
 
@@ -71,7 +76,28 @@ void OlvanEditor::applySize (int width, int height, bool save)
     setSize (w, h);
 
     if (save)
-        processorRef.writeWindowSizeAttributes (w, h, sizeSchema);
+    {
+        saveSize (getLocalBounds());
+        sizeChoiceTime = juce::Time::getMillisecondCounter();
+    }
+}
+
+// What the host answers to a size choice is saved in its place: the saved size is the one the
+// window shows. Other resizes by the host, and by the corner resizer, are not saved.
+void OlvanEditor::parentSizeChanged()
+{
+    if (answeringSizeChoice())
+        saveSize (hostWindowFit.windowArea().value_or (getLocalBounds()));
+}
+
+bool OlvanEditor::answeringSizeChoice() const
+{
+    return sizeChoiceTime.has_value() && juce::Time::getMillisecondCounter() - *sizeChoiceTime < hostAnswerMilliseconds;
+}
+
+void OlvanEditor::saveSize (juce::Rectangle<int> area)
+{
+    processorRef.writeWindowSizeAttributes (area.getWidth(), area.getHeight(), sizeSchema);
 }
 
 // The window opens at the size last saved on the state tree, brought onto the ratio and into the

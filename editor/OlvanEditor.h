@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaceplateCache.h"
+#include "HostWindowFit.h"
 #include "NorvelPresetBrowser.h"
 #include "OlvanLookAndFeel.h"
 #include "OlvanMeter.h"
@@ -9,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The plug-in window: ten knobs bound to the float parameters, the preset box, the buttons that
@@ -17,7 +19,7 @@
 //
 // The members are declared in the order they must be built and, reversed, torn down: the
 // look-and-feel before every component (it outlives them), each attachment after the control it
-// binds (it goes first), the overlay last (it goes first of all).
+// binds (it goes first), the overlay after every other component (it goes before them).
 class OlvanEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -29,6 +31,9 @@ public:
     // The background: the faceplate picture's shown rows stretched over the whole window.
     void paintFaceplate (juce::Graphics&);
     void resized() override;
+
+    // The host has resized the window around the editor.
+    void parentSizeChanged() override;
 
     // The meter timer's tick, thirty times a second; public so that it can be driven directly.
     void timerCallback() override;
@@ -47,7 +52,8 @@ public:
     void togglePresetBrowser();
 
     // Brings a requested size onto the window's aspect ratio and into its limits, applies it,
-    // and when save is set stores it on the processor's state tree for the next window.
+    // and when save is set stores the size the window ends at on the processor's state tree for
+    // the next window: the host may answer with another size than the one asked for, or none.
     void applySize (int width, int height, bool save);
 
     // The size buttons: the next larger (direction above 0) or smaller of the four step widths,
@@ -118,6 +124,8 @@ private:
     void showPowerState (bool bypassed);
 
     void restoreSavedSize();
+    void saveSize (juce::Rectangle<int> area);
+    bool answeringSizeChoice() const;
     void fitToScreen();
     void togglePower();
     void endOpenKnobDrags();
@@ -131,6 +139,9 @@ private:
     void undoLastChange();
     void redoLastChange();
     void selectChoice (const juce::String& parameterId, int index, juce::ComboBox& hiddenBox);
+
+    HostWindowFit hostWindowFit { *this };
+    std::optional<juce::uint32> sizeChoiceTime;  // when a size was last chosen, in milliseconds
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OlvanEditor)
 };

@@ -8,13 +8,6 @@
 
 namespace xwindows
 {
-namespace
-{
-int ignoreError (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 struct Connection
 {
     Connection() = default;
@@ -29,6 +22,13 @@ struct Connection
 
     Display* display = XOpenDisplay (nullptr);
 };
+
+namespace
+{
+int ignoreError (Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 // One colour channel of a pixel, as 8 bits.
 std::uint32_t channel (unsigned long pixel, unsigned long mask)
@@ -132,6 +132,43 @@ std::vector<Size> descendantSizes (unsigned long window)
         collectSizes (connection.display, window, sizes);
 
     return sizes;
+}
+
+TopLevelWindow::TopLevelWindow (int width, int height)
+    : connection (std::make_unique<Connection>())
+{
+    auto* display = connection->display;
+
+    if (display == nullptr)
+        return;
+
+    const auto screen = DefaultScreen (display);
+    window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, static_cast<unsigned int> (width),
+                                  static_cast<unsigned int> (height), 0, BlackPixel (display, screen),
+                                  BlackPixel (display, screen));
+    XMapWindow (display, window);
+    XSync (display, False);
+}
+
+TopLevelWindow::~TopLevelWindow() = default;
+
+void TopLevelWindow::resize (int width, int height)
+{
+    if (window == 0)
+        return;
+
+    XResizeWindow (connection->display, window, static_cast<unsigned int> (width), static_cast<unsigned int> (height));
+    XSync (connection->display, False);
+}
+
+Size TopLevelWindow::size() const
+{
+    XWindowAttributes attributes;
+
+    if (window == 0 || XGetWindowAttributes (connection->display, window, &attributes) == 0)
+        return {};
+
+    return { attributes.width, attributes.height };
 }
 
 bool click (unsigned long window, int x, int y)

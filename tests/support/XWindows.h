@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,25 @@ struct Size
 
 // The sizes of every window below the given one, depth first.
 std::vector<Size> descendantSizes (unsigned long window);
+
+struct Connection;
+
+// A plain top-level window, mapped, such as a host holds a plug-in's view in. It keeps a connection
+// of its own, and goes when that closes.
+class TopLevelWindow
+{
+public:
+    TopLevelWindow (int width, int height);
+    ~TopLevelWindow();
+
+    unsigned long id() const { return window; }
+    void resize (int width, int height);
+    Size size() const;
+
+private:
+    std::unique_ptr<Connection> connection;
+    unsigned long window = 0;
+};
 
 // A left click at a point of a window, delivered to the innermost window under that point as
 // the X server would deliver the user's click; false when there is no such point.

@@ -36,9 +36,11 @@ void OlvanProcessor::refreshHostValuesAtNextBlock()
 
 void OlvanProcessor::refreshHostValuesIfDue()
 {
-    const auto firstBlock = ! blockProcessed.exchange (true);
+    // A plain load first: the flags seldom change, and a read-modify-write costs the audio thread
+    // far more than a load.
+    const auto firstBlock = ! blockProcessed.load (std::memory_order_relaxed) && ! blockProcessed.exchange (true);
 
-    if (! hostValueRefreshDue.exchange (false))
+    if (! hostValueRefreshDue.load (std::memory_order_relaxed) || ! hostValueRefreshDue.exchange (false))
         return;
 
     const auto audioThread = juce::Thread::getCurrentThreadId();

@@ -90,34 +90,44 @@ bool OlvanProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
         && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
+OlvanProcessor::EngineParameterHandles::EngineParameterHandles (const juce::AudioProcessorValueTreeState& state)
+    : input (state.getRawParameterValue ("input")),
+      reduction (state.getRawParameterValue ("reduction")),
+      gain (state.getRawParameterValue ("gain")),
+      output (state.getRawParameterValue ("output")),
+      mix (state.getRawParameterValue ("mix")),
+      sidechain (state.getRawParameterValue ("sidechain")),
+      link (state.getRawParameterValue ("link")),
+      character (state.getRawParameterValue ("character")),
+      attack (state.getRawParameterValue ("attack")),
+      release (state.getRawParameterValue ("release")),
+      mode (state.getParameter ("mode")),
+      bypass (state.getRawParameterValue ("bypass"))
+{
+}
+
 LevelerParameters OlvanProcessor::getParameterSnapshot() const
 {
+    const auto& p = engineParameters;
     LevelerParameters snapshot;
-    snapshot.inputDb = rawParameterOrZero (parameterState, "input");
-    snapshot.reduction = rawParameterOrZero (parameterState, "reduction");
-    snapshot.gainDb = rawParameterOrZero (parameterState, "gain");
-    snapshot.outputDb = rawParameterOrZero (parameterState, "output");
-    snapshot.mix = rawParameterOrZero (parameterState, "mix");
-    snapshot.sidechainHz = rawParameterOrZero (parameterState, "sidechain");
-    snapshot.link = rawParameterOrZero (parameterState, "link");
-    snapshot.character = rawParameterOrZero (parameterState, "character");
-    snapshot.attack = rawParameterOrZero (parameterState, "attack");
-    snapshot.release = rawParameterOrZero (parameterState, "release");
-
-    snapshot.limitMode = false;
-    if (auto* mode = parameterState.getParameter ("mode"))
-        snapshot.limitMode = mode->getValue() > 0.5f;
-
-    snapshot.bypass = rawParameterOrZero (parameterState, "bypass") > 0.5f;
+    snapshot.inputDb = rawParameterOrZero (p.input);
+    snapshot.reduction = rawParameterOrZero (p.reduction);
+    snapshot.gainDb = rawParameterOrZero (p.gain);
+    snapshot.outputDb = rawParameterOrZero (p.output);
+    snapshot.mix = rawParameterOrZero (p.mix);
+    snapshot.sidechainHz = rawParameterOrZero (p.sidechain);
+    snapshot.link = rawParameterOrZero (p.link);
+    snapshot.character = rawParameterOrZero (p.character);
+    snapshot.attack = rawParameterOrZero (p.attack);
+    snapshot.release = rawParameterOrZero (p.release);
+    snapshot.limitMode = p.mode != nullptr && p.mode->getValue() > 0.5f;
+    snapshot.bypass = rawParameterOrZero (p.bypass) > 0.5f;
     return snapshot;
 }
 
-float rawParameterOrZero (const juce::AudioProcessorValueTreeState& state, juce::StringRef parameterId)
+float rawParameterOrZero (const std::atomic<float>* value)
 {
-    if (auto* value = state.getRawParameterValue (parameterId))
-        return value->load();
-
-    return 0.0f;
+    return value != nullptr ? value->load() : 0.0f;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -112,7 +112,31 @@ private:
     std::vector<std::atomic<juce::Thread::ThreadID>> lastChangeThreads;
     std::atomic<bool> blockProcessed { false };
 
+    // What the engine's parameter block is filled from, each looked up by ID once: the parameter
+    // state keeps its parameters and their real values for the processor's whole life, so each
+    // block reads them straight from here. A handle is null where no parameter has the ID.
+    struct EngineParameterHandles
+    {
+        explicit EngineParameterHandles (const juce::AudioProcessorValueTreeState& state);
+
+        const std::atomic<float>* input;
+        const std::atomic<float>* reduction;
+        const std::atomic<float>* gain;
+        const std::atomic<float>* output;
+        const std::atomic<float>* mix;
+        const std::atomic<float>* sidechain;
+        const std::atomic<float>* link;
+        const std::atomic<float>* character;
+        const std::atomic<float>* attack;
+        const std::atomic<float>* release;
+        const juce::AudioProcessorParameter* mode;
+        const std::atomic<float>* bypass;
+    };
+
+    const EngineParameterHandles engineParameters { parameterState };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OlvanProcessor)
 };
 
-float rawParameterOrZero (const juce::AudioProcessorValueTreeState& state, juce::StringRef parameterId);
+// The real value behind a parameter's handle, or 0 when there is no such parameter.
+float rawParameterOrZero (const std::atomic<float>* value);

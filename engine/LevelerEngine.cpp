@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using leveler::BlockValues;
 using leveler::RunningValues;
@@ -28,6 +29,22 @@ float decibels (float level)
 float gainFromDecibels (float db)
 {
     return std::pow (10.0f, db / 20.0f);
+}
+
+// Equal bit for bit, so that a changed sign of zero counts as a change and a NaN as no change.
+template <typename Value>
+bool sameBits (Value a, Value b)
+{
+    return std::memcmp (&a, &b, sizeof (Value)) == 0;
+}
+
+// Whether two parameter blocks give the same block values: every field but the bypass switch.
+bool sameBlockValueSources (const LevelerParameters& a, const LevelerParameters& b)
+{
+    return sameBits (a.inputDb, b.inputDb) && sameBits (a.reduction, b.reduction) && sameBits (a.gainDb, b.gainDb)
+        && sameBits (a.outputDb, b.outputDb) && sameBits (a.mix, b.mix) && sameBits (a.sidechainHz, b.sidechainHz)
+        && sameBits (a.link, b.link) && sameBits (a.character, b.character) && sameBits (a.attack, b.attack)
+        && sameBits (a.release, b.release) && a.limitMode == b.limitMode;
 }
 
 float replaceIfNotFinite (float value, float fallback)
@@ -147,9 +164,22 @@ void LevelerEngine::processBypassed (const float* left, const float* right, std:
     grMeterDb = grMeterDb * 0.9f;
 }
 
+const BlockValues& LevelerEngine::currentBlockValues()
+{
+    if (! blockValues.has_value() || ! sameBits (blockValuesSampleRate, sampleRate)
+        || ! sameBlockValueSources (blockValuesParameters, params))
+    {
+        blockValues = blockValuesFor (params, sampleRate);
+        blockValuesParameters = params;
+        blockValuesSampleRate = sampleRate;
+    }
+
+    return *blockValues;
+}
+
 void LevelerEngine::processLeveled (float* left, float* right, std::size_t numSamples)
 {
-    const BlockValues b = blockValuesFor (params, sampleRate);
+    const BlockValues& b = currentBlockValues();
     RunningValues run { { detectorLowpassL, detectorLowpassR },
                         { gainReductionDbL, gainReductionDbR },
                         { programEnvelopeL, programEnvelopeR } };

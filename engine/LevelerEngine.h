@@ -1,8 +1,10 @@
 #pragma once
 
+#include "LevelerChunk.h"
 #include "LevelerParameters.h"
 
 #include <cstddef>
+#include <optional>
 
 // The whole signal path of one stereo pair: input trim, "Analog Character" saturator,
 // side-chain high-pass detector with stereo link, soft-knee gain computer, attack and
@@ -32,6 +34,13 @@ struct LevelerEngine
     float saturate (float x, float amount) const;
 
 private:
+    // The block values and the parameters and sample rate they were worked out from: a block
+    // works them out again only when one of those has changed since.
+    std::optional<leveler::BlockValues> blockValues;
+    LevelerParameters blockValuesParameters;
+    double blockValuesSampleRate = 0.0;
+
+    const leveler::BlockValues& currentBlockValues();
     void processBypassed (const float* left, const float* right, std::size_t numSamples);
     void processLeveled (float* left, float* right, std::size_t numSamples);
     void recoverFromNonFiniteState();

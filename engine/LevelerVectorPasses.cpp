@@ -255,8 +255,12 @@ void levelChunks (const BlockValues& b, float* const channels[2], std::size_t nu
     // independent recurrences at once. At each step the entering chunk is trimmed, saturated and
     // low-passed and gets its targets; the middle one, whose targets are known, gets its program
     // envelope and release coefficients; the leaving one, whose coefficients are known, gets its
-    // gain reduction and is rendered. Whole chunks are read from and written to the host's
-    // buffers directly, a shorter last one through a zero-padded copy.
+    // gain reduction and is rendered. A chunk of whole vectors is read from and written to the
+    // host's buffers directly; one that ends inside a vector goes through a zero-padded copy, and
+    // the serial loops' results are zero in the rest of its last vector, so every lane the
+    // vector passes compute holds a harmless value.
+    const hn::ScalableTag<float> d;
+    const auto endsInsideAVector = [&] (std::size_t size) { return size % hn::Lanes (d) != 0; };
     Chunk chunks[3];
     const std::size_t numChunks = (numSamples + chunkSize - 1) / chunkSize;
     const auto chunkAt = [&] (std::size_t index) { return index < numChunks ? &chunks[index % 3] : nullptr; };
@@ -273,14 +277,17 @@ void levelChunks (const BlockValues& b, float* const channels[2], std::size_t nu
             const std::size_t size = std::min (chunkSize, numSamples - first);
             const float* source[2] = { channels[0] + first, channels[1] + first };
 
-            if (size < chunkSize)
+            if (endsInsideAVector (size))
             {
-                *entering = Chunk {};
+                const std::size_t vectorEnd = (size / hn::Lanes (d) + 1) * hn::Lanes (d);
 
                 for (int c = 0; c < 2; ++c)
                 {
-                    std::copy_n (source[c], size, entering->trimmed[c]);
+                    std::fill (std::copy_n (source[c], size, entering->trimmed[c]), entering->trimmed[c] + vectorEnd, 0.0f);
                     source[c] = entering->trimmed[c];
+
+                    for (auto* serialResults : { entering->detectorLowpass, entering->programEnvelope, entering->gainReductionDb })
+                        std::fill (serialResults[c] + size, serialResults[c] + vectorEnd, 0.0f);
                 }
             }
 
@@ -301,7 +308,7 @@ void levelChunks (const BlockValues& b, float* const channels[2], std::size_t nu
             const std::size_t first = (step - 2) * chunkSize;
             float* const destination[2] = { channels[0] + first, channels[1] + first };
 
-            if (leaving->size == chunkSize)
+            if (! endsInsideAVector (leaving->size))
             {
                 run.outPeak = std::max (run.outPeak, render (b, *leaving, destination));
             }

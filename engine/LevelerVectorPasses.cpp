@@ -10,6 +10,7 @@
 #include "LevelerVectorPasses.h"
 
 #include <algorithm>
+#include <type_traits>
 
 HWY_BEFORE_NAMESPACE();
 namespace leveler
@@ -192,20 +193,35 @@ void followRecurrences (const BlockValues& b, Chunk* lowpassChunk, Chunk* envelo
         sum = hn::Add (sum, hn::Mul (hn::Add (gainReductionL, gainReductionR), half));
     };
 
+    // Side by side as far as at least two of the chunks go; a recurrence alone, and the rest of a
+    // longer chunk, in a loop of its own. With all three chunks there, the loop tests none of them.
     std::size_t together = chunkSize;
+    int present = 0;
     for (const Chunk* chunk : { lowpassChunk, envelopeChunk, smoothingChunk })
         if (chunk != nullptr)
+        {
             together = std::min (together, chunk->size);
+            ++present;
+        }
 
-    for (std::size_t i = 0; i < together; ++i)
-    {
-        if (lowpassChunk != nullptr)
-            followLowpass (i);
-        if (envelopeChunk != nullptr)
-            followEnvelope (i);
-        if (smoothingChunk != nullptr)
-            followGainReduction (i);
-    }
+    const auto followSideBySide = [&] (auto allPresent) {
+        for (std::size_t i = 0; i < together; ++i)
+        {
+            if (allPresent || lowpassChunk != nullptr)
+                followLowpass (i);
+            if (allPresent || envelopeChunk != nullptr)
+                followEnvelope (i);
+            if (allPresent || smoothingChunk != nullptr)
+                followGainReduction (i);
+        }
+    };
+
+    if (present == 3)
+        followSideBySide (std::true_type {});
+    else if (present == 2)
+        followSideBySide (std::false_type {});
+    else
+        together = 0;
 
     for (std::size_t i = together; lowpassChunk != nullptr && i < lowpassChunk->size; ++i)
         followLowpass (i);

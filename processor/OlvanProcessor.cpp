@@ -56,9 +56,11 @@ void OlvanProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     engine.setParameters (getParameterSnapshot());
     engine.process (buffer.getWritePointer (0), buffer.getWritePointer (1), static_cast<size_t> (buffer.getNumSamples()));
 
-    meterGainReductionDb.store (engine.grMeterDb);
-    meterInputDb.store (engine.inMeterDb);
-    meterOutputDb.store (engine.outMeterDb);
+    // Release stores: the window only reads the latest values, and a plain store spares the audio
+    // thread the locked exchange a sequentially consistent store costs.
+    meterGainReductionDb.store (engine.grMeterDb, std::memory_order_release);
+    meterInputDb.store (engine.inMeterDb, std::memory_order_release);
+    meterOutputDb.store (engine.outMeterDb, std::memory_order_release);
 }
 
 // The framework's pass-through; the host still hears about values changed while bypassed.
@@ -101,7 +103,7 @@ OlvanProcessor::EngineParameterHandles::EngineParameterHandles (const juce::Audi
       character (state.getRawParameterValue ("character")),
       attack (state.getRawParameterValue ("attack")),
       release (state.getRawParameterValue ("release")),
-      mode (state.getParameter ("mode")),
+      mode (state.getRawParameterValue ("mode")),
       bypass (state.getRawParameterValue ("bypass"))
 {
 }
@@ -120,7 +122,7 @@ LevelerParameters OlvanProcessor::getParameterSnapshot() const
     snapshot.character = rawParameterOrZero (p.character);
     snapshot.attack = rawParameterOrZero (p.attack);
     snapshot.release = rawParameterOrZero (p.release);
-    snapshot.limitMode = p.mode != nullptr && p.mode->getValue() > 0.5f;
+    snapshot.limitMode = rawParameterOrZero (p.mode) > 0.5f;
     snapshot.bypass = rawParameterOrZero (p.bypass) > 0.5f;
     return snapshot;
 }

@@ -129,7 +129,7 @@ private:
         const std::atomic<float>* character;
         const std::atomic<float>* attack;
         const std::atomic<float>* release;
-        const juce::AudioProcessorParameter* mode;
+        const std::atomic<float>* mode;
         const std::atomic<float>* bypass;
     };
 

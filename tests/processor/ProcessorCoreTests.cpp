@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -150,6 +151,32 @@ TEST_F (ProcessorCore, LevelsTheFirstTwoOfFourChannels)
     EXPECT_TRUE (sameSamples (buffer, 1, expected, 1));
     EXPECT_TRUE (sameSamples (buffer, 2, original, 2));
     EXPECT_TRUE (sameSamples (buffer, 3, original, 3));
+}
+
+// Denormal input comes out as silence only while denormals are flushed; after the block the
+// host's thread flushes them or not as it did before.
+TEST_F (ProcessorCore, FlushesDenormalsInTheBlockAndLeavesTheHostsModeAsItWas)
+{
+    using juce::FloatVectorOperations;
+    const auto testThreadFlushes = FloatVectorOperations::areDenormalsDisabled();
+
+    for (const bool hostFlushes : { false, true })
+    {
+        SCOPED_TRACE (hostFlushes ? "the host flushes denormals" : "the host keeps denormals");
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+            FloatVectorOperations::fill (buffer.getWritePointer (channel), 4096.0f * std::numeric_limits<float>::denorm_min(),
+                                         blockSize);
+
+        FloatVectorOperations::disableDenormalisedNumberSupport (hostFlushes);
+        process (processor, buffer);
+        const auto flushesAfterBlock = FloatVectorOperations::areDenormalsDisabled();
+        FloatVectorOperations::disableDenormalisedNumberSupport (testThreadFlushes);
+
+        EXPECT_EQ (flushesAfterBlock, hostFlushes);
+        EXPECT_EQ (buffer.getMagnitude (0, blockSize), 0.0f);
+    }
 }
 
 TEST_F (ProcessorCore, AnEmptyBlockRepublishesTheMeters)

@@ -1,5 +1,6 @@
 #include "BenchSignal.h"
 #include "Contenders.h"
+#include "EngineLane.h"
 #include "HostLane.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <time.h>
 #include <vector>
 
@@ -25,10 +27,11 @@ double threadCpuNanoseconds()
 }
 
 // CPU nanoseconds per stereo sample of one pass over the signal.
-double nsPerSample (HostLane& lane, const benchsignal::Stereo& signal)
+template <typename Lane>
+double nsPerSample (Lane& lane, const benchsignal::Stereo& signal)
 {
     const auto start = threadCpuNanoseconds();
-    const auto numSamples = lane.play (signal, [] (const juce::AudioBuffer<float>&, std::size_t) {});
+    const auto numSamples = lane.play (signal);
     return (threadCpuNanoseconds() - start) / static_cast<double> (numSamples);
 }
 
@@ -89,6 +92,12 @@ CostFit fitCost (const std::vector<int>& blockSizes, const std::vector<double>& 
     return { slope, meanY - slope * meanX };
 }
 
+const LevelerParameters& startupProgram()
+{
+    const auto& all = benchsignal::configurations();
+    return std::find_if (all.begin(), all.end(), [] (const auto& c) { return std::string_view (c.name) == "startup-program"; })->parameters;
+}
+
 struct Options
 {
     int rounds = 15;
@@ -127,6 +136,18 @@ bool parse (int argc, char** argv, Options& options)
            && (! options.peers || std::all_of (options.peers->begin(), options.peers->end(), isPeer));
 }
 
+// The peer (an index past NORVEL's 0) that costs least at the block size with index s.
+std::size_t fastestPeer (const std::vector<std::vector<double>>& medians, std::size_t s)
+{
+    std::size_t fastest = 1;
+
+    for (std::size_t c = 2; c < medians.size(); ++c)
+        if (medians[c][s] < medians[fastest][s])
+            fastest = c;
+
+    return fastest;
+}
+
 void printTable (const std::vector<hostbench::Contender>& contenders, const std::vector<int>& blockSizes,
                  const std::vector<std::vector<double>>& medians)
 {
@@ -138,18 +159,15 @@ void printTable (const std::vector<hostbench::Contender>& contenders, const std:
     for (std::size_t s = 0; s < blockSizes.size(); ++s)
     {
         std::printf ("%6d", blockSizes[s]);
-        std::size_t fastest = 1;
 
         for (std::size_t c = 0; c < contenders.size(); ++c)
-        {
             std::printf (" %10.1f", medians[c][s]);
 
-            if (c > 1 && medians[c][s] < medians[fastest][s])
-                fastest = c;
-        }
-
         if (contenders.size() > 1)
+        {
+            const auto fastest = fastestPeer (medians, s);
             std::printf (" %15s %15.2f", contenders[fastest].name.toRawUTF8(), medians[0][s] / medians[fastest][s]);
+        }
 
         std::printf ("\n");
     }
@@ -165,6 +183,27 @@ void printTable (const std::vector<hostbench::Contender>& contenders, const std:
     {
         const auto fit = fitCost (blockSizes, medians[c]);
         std::printf ("%-10s %14.0f %15.1f\n", contenders[c].name.toRawUTF8(), fit.perBlock, fit.perSample);
+    }
+}
+
+// NORVEL's engine on its own beside the VST3: what the way there (the host's VST3 side, JUCE's VST3
+// wrapper and the processor around the engine) adds to each block, and where the engine alone
+// stands against the fastest peer.
+void printEngineAlone (const std::vector<hostbench::Contender>& contenders, const std::vector<int>& blockSizes,
+                       const std::vector<std::vector<double>>& medians, const std::vector<double>& engineMedians)
+{
+    std::printf ("\nNORVEL's engine alone, in the same rounds: ns per stereo sample, and what the VST3 path\n"
+                 "(the host's VST3 side, JUCE's VST3 wrapper, the processor) adds per block\n"
+                 "%6s %10s %18s %s\n", "block", "engine", "VST3 path, ns", contenders.size() > 1 ? "   engine/fastest" : "");
+
+    for (std::size_t s = 0; s < blockSizes.size(); ++s)
+    {
+        std::printf ("%6d %10.1f %18.0f", blockSizes[s], engineMedians[s], (medians[0][s] - engineMedians[s]) * blockSizes[s]);
+
+        if (contenders.size() > 1)
+            std::printf (" %17.2f", engineMedians[s] / medians[fastestPeer (medians, s)][s]);
+
+        std::printf ("\n");
     }
 }
 } // namespace
@@ -194,6 +233,7 @@ int main (int argc, char** argv)
 
     // A new instance of each plug-in for each block size, prepared for it, as a host would have.
     std::vector<std::vector<HostLane>> lanes (all.size());
+    std::vector<hostbench::EngineLane> engineLanes;
 
     for (std::size_t c = 0; c < all.size(); ++c)
     {
@@ -207,6 +247,9 @@ int main (int argc, char** argv)
             lanes[c].emplace_back (std::move (instance), blockSize);
         }
     }
+
+    for (const auto blockSize : options.blockSizes)
+        engineLanes.emplace_back (startupProgram(), static_cast<std::size_t> (blockSize));
 
     const auto& signal = benchsignal::bursts();
 
@@ -230,11 +273,15 @@ int main (int argc, char** argv)
             nsPerSample (lane, signal);
     }
 
-    // Each round measures every lane once, in an order shuffled anew.
-    std::vector<std::vector<std::vector<double>>> times (all.size(), std::vector<std::vector<double>> (options.blockSizes.size()));
+    for (auto& lane : engineLanes)
+        nsPerSample (lane, signal);
+
+    // Each round measures every lane once, in an order shuffled anew; the engine's lanes come after
+    // the plug-ins' (index all.size()).
+    std::vector<std::vector<std::vector<double>>> times (all.size() + 1, std::vector<std::vector<double>> (options.blockSizes.size()));
     std::vector<std::pair<std::size_t, std::size_t>> order;
 
-    for (std::size_t c = 0; c < all.size(); ++c)
+    for (std::size_t c = 0; c <= all.size(); ++c)
         for (std::size_t s = 0; s < options.blockSizes.size(); ++s)
             order.emplace_back (c, s);
 
@@ -245,16 +292,20 @@ int main (int argc, char** argv)
         std::shuffle (order.begin(), order.end(), shuffler);
 
         for (const auto& [c, s] : order)
-            times[c][s].push_back (nsPerSample (lanes[c][s], signal));
+            times[c][s].push_back (c < all.size() ? nsPerSample (lanes[c][s], signal) : nsPerSample (engineLanes[s], signal));
     }
 
-    std::vector<std::vector<double>> medians (all.size());
+    std::vector<std::vector<double>> medians (all.size() + 1);
 
-    for (std::size_t c = 0; c < all.size(); ++c)
+    for (std::size_t c = 0; c <= all.size(); ++c)
         for (const auto& samples : times[c])
             medians[c].push_back (median (samples));
 
+    const auto engineMedians = medians.back();
+    medians.pop_back();
+
     std::printf ("\nCPU ns per stereo sample at each host block size\n");
     printTable (all, options.blockSizes, medians);
+    printEngineAlone (all, options.blockSizes, medians, engineMedians);
     return 0;
 }

@@ -50,6 +50,11 @@ public:
         return numSamples;
     }
 
+    std::size_t play (const benchsignal::Stereo& signal)
+    {
+        return play (signal, [] (const juce::AudioBuffer<float>&, std::size_t) {});
+    }
+
 private:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     int blockSize;

@@ -52,7 +52,12 @@ const std::vector<Configuration>& configurations()
                                                   { "compress/character100", modeAndCharacter (false, 100.0f) },
                                                   { "limit/character0", modeAndCharacter (true, 0.0f) },
                                                   { "limit/character100", modeAndCharacter (true, 100.0f) },
-                                                  { "startup-program", engineParametersOf (factoryPresetTable[0]) } };
+                                                  { "startup-program", startupProgram() } };
     return all;
+}
+
+LevelerParameters startupProgram()
+{
+    return engineParametersOf (factoryPresetTable[0]);
 }
 } // namespace benchsignal

@@ -34,4 +34,7 @@ struct Configuration
 };
 
 const std::vector<Configuration>& configurations();
+
+// The engine's parameters at the program a new instance starts with.
+LevelerParameters startupProgram();
 } // namespace benchsignal

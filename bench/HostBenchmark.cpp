@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <optional>
 #include <random>
-#include <string_view>
 #include <time.h>
 #include <vector>
 
@@ -90,12 +89,6 @@ CostFit fitCost (const std::vector<int>& blockSizes, const std::vector<double>& 
 
     const auto slope = covariance / variance;
     return { slope, meanY - slope * meanX };
-}
-
-const LevelerParameters& startupProgram()
-{
-    const auto& all = benchsignal::configurations();
-    return std::find_if (all.begin(), all.end(), [] (const auto& c) { return std::string_view (c.name) == "startup-program"; })->parameters;
 }
 
 struct Options
@@ -249,7 +242,7 @@ int main (int argc, char** argv)
     }
 
     for (const auto blockSize : options.blockSizes)
-        engineLanes.emplace_back (startupProgram(), static_cast<std::size_t> (blockSize));
+        engineLanes.emplace_back (benchsignal::startupProgram(), static_cast<std::size_t> (blockSize));
 
     const auto& signal = benchsignal::bursts();
 

@@ -10,7 +10,7 @@ DEBIAN_PACKAGES=(
     build-essential cmake ninja-build pkg-config ca-certificates
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev libxcursor-dev
     libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libpng-dev libjpeg-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev clang libclang-rt-14-dev llvm
     fonts-liberation2 xvfb xauth python3 python3-pil librsvg2-bin fontconfig fonts-lato fonts-league-spartan
 )
 
@@ -45,8 +45,24 @@ verify_juce_debs() {
     done
 }
 
+# The Debian mirror that the machine's own apt sources name for its release, as apt itself reads
+# them (sources.list and sources.list.d/, one-line and deb822 files alike): the one it would fetch
+# the release's main packages from, preferring a URI whose path ends in /debian over a vendor's
+# repository. Prints nothing when there is none.
+debian_mirror() {
+    local codename lists uris
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    [ -n "$codename" ] || return 0
+    lists=$(mktemp -d)
+    uris=$(apt-get -o "Dir::State::Lists=$lists" update --print-uris 2>/dev/null \
+        | sed -nE "s|^'([^']+)/dists/$codename/main/binary-[^/]+/Packages[^']*'.*|\1|p")
+    rm -rf "$lists"
+    printf '%s\n' "$uris" | grep -m 1 -E '/debian/?$' || printf '%s\n' "$uris" | head -n 1
+}
+
 # JUCE 8 comes from Debian 13's source packages, fetched into a private apt cache
-# (own sources list and state dir) so the system's sources never see Debian 13.
+# (own sources list and state dir) so the system's sources never see Debian 13. The mirror is
+# the one the machine's own apt sources name for its Debian release.
 fetch_juce() {
     local marker="$JUCE_CMAKE_DIR/.norvel-ready"
     [ -f "$marker" ] && [ "$(cat "$marker")" = "$JUCE_PREFIX" ] && return 0
@@ -55,9 +71,10 @@ fetch_juce() {
     if ! verify_juce_debs "$apt_dir/debs"; then
         rm -f "$apt_dir"/debs/*.deb
         local mirror
-        mirror=$(grep -hE '^(URIs:|deb )' /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null \
-            | grep -oE 'https?://[^ ]+/debian/?' | grep -v security | head -n 1 || true)
-        [ -n "$mirror" ] || mirror="http://deb.debian.org/debian"
+        mirror=$(debian_mirror)
+        [ -n "$mirror" ] || fail "the machine's apt sources name no Debian mirror for its release: add one" \
+            "(a deb line with the release's main component) to /etc/apt/sources.list or a .sources file in" \
+            "/etc/apt/sources.list.d/, then run setup again"
         echo "deb $mirror trixie main" > "$apt_dir/sources.list"
         local opts=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o Dir::Etc::sourceparts=/dev/null
                     -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"

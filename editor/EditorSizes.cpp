@@ -18,11 +18,6 @@ constexpr int sizeSchema = 3;
 constexpr int stepWidths[] { 760, 960, 1200, 1450 };
 constexpr int stepTolerance = 4;
 
-// A host answers a size choice by resizing its window, at once or a moment later (Ardour 7
-// grants a smaller size and then gives back the size its window keeps); a resize by the host
-// within this time after a choice is its answer.
-constexpr juce::uint32 hostAnswerMilliseconds = 1000;
-
 constexpr float fitWidthShare = 0.86f;
 constexpr float fitHeightShare = 0.78f;
 

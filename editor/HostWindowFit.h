@@ -15,8 +15,9 @@ public:
     explicit HostWindowFit (juce::Component& contentToFit);
     ~HostWindowFit() override;
 
-    // The area the host's window gives the content, in the content's own coordinates; nothing
-    // when the content is not the whole of a window on the desktop.
+    // The area the host's window gives the content, in the content's own coordinates (the
+    // content may be scaled for the display); nothing when the content is not the whole of a
+    // window on the desktop.
     std::optional<juce::Rectangle<int>> windowArea() const;
 
 private:

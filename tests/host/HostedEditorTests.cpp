@@ -1,6 +1,6 @@
+#include "FaceplateOnScreen.h"
 #include "HostedNorvel.h"
 #include "ImageTestSupport.h"
-#include "NorvelBinaryData.h"
 #include "PictureFiles.h"
 #include "XWindows.h"
 
@@ -61,35 +61,12 @@ void runMessagesFor (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-juce::Image toImage (const xwindows::Capture& capture)
-{
-    juce::Image image (juce::Image::RGB, capture.width, capture.height, false);
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < capture.height; ++y)
-        for (int x = 0; x < capture.width; ++x)
-            pixels.setPixelColour (x, y, juce::Colour (0xff000000u | capture.rgb[static_cast<size_t> (y * capture.width + x)]));
-
-    return image;
-}
-
-using imageTest::largestChannelDifference;
+using imageTest::imageOf;
 using imageTest::meanColour;
 using imageTest::sameImages;
 
 // The preset name in the preset bar, in window pixels at the reference size.
 const juce::Rectangle<int> presetNameField { 568, 35, 316, 62 };
-
-// The faceplate's panel left of the preset bar, where no control lies: in window pixels at the
-// reference size, and where the window shows it from the faceplate picture (rows from 50).
-const juce::Rectangle<int> freePanel { 20, 20, 400, 90 };
-
-juce::Colour faceplatePanelColour()
-{
-    const auto faceplate = juce::ImageFileFormat::loadFrom (
-        BinaryData::norvel_faceplate_skin_premium_png, static_cast<size_t> (BinaryData::norvel_faceplate_skin_premium_pngSize));
-    return meanColour (faceplate, freePanel.translated (0, 50));
-}
 
 bool hasDescendantOfSize (unsigned long window, int width, int height)
 {
@@ -165,20 +142,19 @@ TEST (HostedEditor, OpensAtTheReferenceSizeResizesWithinTheLimitsAndClosesDuring
     ASSERT_NE (windowId, 0u);
 
     // The plug-in paints its window on its own time: wait until the faceplate shows.
-    const auto panel = faceplatePanelColour();
     std::optional<xwindows::Capture> shot;
     const auto faceplateShows = runMessagesUntil ([&]
     {
         shot = xwindows::capture (windowId);
         return shot.has_value() && shot->width == referenceWidth && shot->height == referenceHeight
-            && largestChannelDifference (meanColour (toImage (*shot), freePanel), panel) <= 3;
+            && faceplateOnScreen::panelShows (imageOf (*shot));
     });
 
     ASSERT_TRUE (shot.has_value()) << "the host window could not be captured";
-    const auto image = toImage (*shot);
+    const auto image = imageOf (*shot);
     EXPECT_TRUE (pictureFiles::writePng (image, "screenshots", "hosted-editor-1450x955.png"));
-    EXPECT_TRUE (faceplateShows) << "panel colour " << meanColour (image, freePanel).toDisplayString (false)
-                                 << ", faceplate " << panel.toDisplayString (false);
+    EXPECT_TRUE (faceplateShows) << "panel colour " << faceplateOnScreen::freePanelColour (image).toDisplayString (false)
+                                 << ", faceplate " << faceplateOnScreen::panelColour().toDisplayString (false);
     EXPECT_TRUE (hasDescendantOfSize (windowId, referenceWidth, referenceHeight));
 
     // Host-side resizes: the plug-in holds every size to its limits at its fixed ratio.
@@ -281,7 +257,7 @@ TEST (HostedEditor, ShowsTheLightBypassAndThePresetLibraryInTheHostWindow)
         if (! shot.has_value())
             return juce::Image();
 
-        auto image = toImage (*shot);
+        auto image = imageOf (*shot);
         const auto name = "hosted-" + what + "-" + juce::String (shownWidth) + "x" + juce::String (shownHeight) + ".png";
         EXPECT_TRUE (pictureFiles::writePng (image, "screenshots", name)) << name;
         return image;
@@ -337,13 +313,11 @@ std::unique_ptr<HostWindow> showInHostWindow (juce::AudioProcessorEditor& view)
 {
     auto window = std::make_unique<HostWindow> (view);
     const auto windowId = window->nativeWindow();
-    const auto panel = faceplatePanelColour();
-
     const auto faceplateShows = windowId != 0 && runMessagesUntil ([&]
     {
         const auto shot = xwindows::capture (windowId);
         return shot.has_value() && shot->width == referenceWidth && shot->height == referenceHeight
-            && largestChannelDifference (meanColour (toImage (*shot), freePanel), panel) <= 3;
+            && faceplateOnScreen::panelShows (imageOf (*shot));
     });
 
     return faceplateShows ? std::move (window) : nullptr;
@@ -352,7 +326,7 @@ std::unique_ptr<HostWindow> showInHostWindow (juce::AudioProcessorEditor& view)
 juce::Image captureWindow (const HostWindow& window)
 {
     const auto shot = xwindows::capture (window.nativeWindow());
-    return shot.has_value() ? toImage (*shot) : juce::Image();
+    return shot.has_value() ? imageOf (*shot) : juce::Image();
 }
 } // namespace
 

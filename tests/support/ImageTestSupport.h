@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XWindows.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
@@ -91,5 +93,36 @@ inline juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> a
     const auto count = static_cast<double> (area.getWidth() * area.getHeight());
     return juce::Colour (static_cast<juce::uint8> (red / count + 0.5), static_cast<juce::uint8> (green / count + 0.5),
                          static_cast<juce::uint8> (blue / count + 0.5));
+}
+// The mean difference between two images of one size over every pixel's red, green and blue.
+inline double meanChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+    double sum = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto one = first.getPixelColour (x, y);
+            const auto other = second.getPixelColour (x, y);
+            sum += std::abs (one.getRed() - other.getRed()) + std::abs (one.getGreen() - other.getGreen())
+                 + std::abs (one.getBlue() - other.getBlue());
+        }
+
+    return sum / (3.0 * a.getWidth() * a.getHeight());
+}
+
+// What a window showed on screen, as an opaque image.
+inline juce::Image imageOf (const xwindows::Capture& capture)
+{
+    juce::Image image (juce::Image::RGB, capture.width, capture.height, false);
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < capture.height; ++y)
+        for (int x = 0; x < capture.width; ++x)
+            pixels.setPixelColour (x, y, juce::Colour (0xff000000u | capture.rgb[static_cast<size_t> (y * capture.width + x)]));
+
+    return image;
 }
 } // namespace imageTest

@@ -171,6 +171,66 @@ Size TopLevelWindow::size() const
     return { attributes.width, attributes.height };
 }
 
+namespace
+{
+// Where a point of a window lies: the innermost window under it, as the X server delivers the
+// user's pointer events, and the point in that window's and in the root window's coordinates.
+struct PointerTarget
+{
+    Window window = 0;
+    int x = 0, y = 0, rootX = 0, rootY = 0;
+};
+
+std::optional<PointerTarget> pointerTargetAt (Display* display, Window window, int x, int y)
+{
+    const auto root = DefaultRootWindow (display);
+    PointerTarget target { window, x, y, 0, 0 };
+    Window child = 0;
+
+    if (XTranslateCoordinates (display, window, root, x, y, &target.rootX, &target.rootY, &child) == 0)
+        return std::nullopt;
+
+    // Down to the innermost window under the point.
+    for (;;)
+    {
+        if (XTranslateCoordinates (display, root, target.window, target.rootX, target.rootY, &target.x, &target.y, &child) == 0)
+            return std::nullopt;
+
+        if (child == 0)
+            return target;
+
+        target.window = child;
+    }
+}
+
+// A press, move or release of the left button at a point of the target window; state holds the
+// buttons down before the event.
+void sendPointerEvent (Display* display, const PointerTarget& target, int type, unsigned int state, long mask)
+{
+    XEvent event {};
+    auto& button = event.xbutton;
+    button.type = type;
+    button.display = display;
+    button.window = target.window;
+    button.root = DefaultRootWindow (display);
+    button.subwindow = 0;
+    button.time = CurrentTime;
+    button.x = target.x;
+    button.y = target.y;
+    button.x_root = target.rootX;
+    button.y_root = target.rootY;
+    button.state = state;
+    button.button = Button1;
+    button.same_screen = True;
+
+    // A motion event has the button event's layout up to the button, where it holds its hint.
+    if (type == MotionNotify)
+        event.xmotion.is_hint = NotifyNormal;
+
+    XSendEvent (display, target.window, True, mask, &event);
+}
+} // namespace
+
 bool click (unsigned long window, int x, int y)
 {
     const Connection connection;
@@ -178,54 +238,47 @@ bool click (unsigned long window, int x, int y)
     if (connection.display == nullptr)
         return false;
 
-    auto* display = connection.display;
-    const auto root = DefaultRootWindow (display);
-    Window target = window, child = 0;
-    int targetX = x, targetY = y, rootX = 0, rootY = 0;
+    const auto target = pointerTargetAt (connection.display, window, x, y);
 
-    if (XTranslateCoordinates (display, window, root, x, y, &rootX, &rootY, &child) == 0)
+    if (! target.has_value())
         return false;
 
-    // Down to the innermost window under the point.
-    for (;;)
+    sendPointerEvent (connection.display, *target, ButtonPress, 0, ButtonPressMask);
+    sendPointerEvent (connection.display, *target, ButtonRelease, Button1Mask, ButtonReleaseMask);
+    XFlush (connection.display);
+    return true;
+}
+
+bool drag (unsigned long window, int fromX, int fromY, int toX, int toY)
+{
+    const Connection connection;
+
+    if (connection.display == nullptr)
+        return false;
+
+    auto target = pointerTargetAt (connection.display, window, fromX, fromY);
+
+    if (! target.has_value())
+        return false;
+
+    // The window that took the press receives the whole drag, as under the pointer grab a press makes.
+    sendPointerEvent (connection.display, *target, ButtonPress, 0, ButtonPressMask);
+    constexpr int steps = 8;
+
+    for (int step = 1; step <= steps; ++step)
     {
-        int childX = 0, childY = 0;
-
-        if (XTranslateCoordinates (display, root, target, rootX, rootY, &childX, &childY, &child) == 0)
-            return false;
-
-        targetX = childX;
-        targetY = childY;
-
-        if (child == 0)
-            break;
-
-        target = child;
+        const auto dx = (toX - fromX) * step / steps - (toX - fromX) * (step - 1) / steps;
+        const auto dy = (toY - fromY) * step / steps - (toY - fromY) * (step - 1) / steps;
+        target->x += dx;
+        target->y += dy;
+        target->rootX += dx;
+        target->rootY += dy;
+        sendPointerEvent (connection.display, *target, MotionNotify, Button1Mask, Button1MotionMask | PointerMotionMask);
+        XFlush (connection.display);
     }
 
-    XEvent event {};
-    auto& button = event.xbutton;
-    button.display = display;
-    button.window = target;
-    button.root = root;
-    button.subwindow = 0;
-    button.time = CurrentTime;
-    button.x = targetX;
-    button.y = targetY;
-    button.x_root = rootX;
-    button.y_root = rootY;
-    button.button = Button1;
-    button.same_screen = True;
-
-    button.type = ButtonPress;
-    button.state = 0;
-    XSendEvent (display, target, True, ButtonPressMask, &event);
-
-    button.type = ButtonRelease;
-    button.state = Button1Mask;
-    XSendEvent (display, target, True, ButtonReleaseMask, &event);
-
-    XFlush (display);
+    sendPointerEvent (connection.display, *target, ButtonRelease, Button1Mask, ButtonReleaseMask);
+    XFlush (connection.display);
     return true;
 }
 

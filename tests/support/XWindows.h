@@ -59,6 +59,11 @@ private:
 // the X server would deliver the user's click; false when there is no such point.
 bool click (unsigned long window, int x, int y);
 
+// A press of the left button at one point of a window, moves to another and a release there, all
+// delivered to the innermost window under the first point, as under the grab the user's press
+// makes; false when there is no such point.
+bool drag (unsigned long window, int fromX, int fromY, int toX, int toY);
+
 // A press and release of the key with the given X name ("Return", "space", "Tab", "Left"), sent
 // to the window that holds the X input focus, as the X server sends the user's typing; false when
 // no window holds it or the name is unknown.

@@ -189,7 +189,8 @@ using PresetBrowserInTheWindow = EditorTest;
 
 // The open overlay lies over every other child of the window, at every size and pixel scale,
 // also where its corner falls between two display pixels (at 1450 x 955 and pixel scale 1.5 it
-// sits at 67.5 display pixels from the left).
+// sits at 67.5 display pixels from the left), and where one pixel more of the window's height
+// moves it down by one window pixel, half a display pixel more than a whole one, at the same size.
 TEST_F (PresetBrowserInTheWindow, ShowsWhatDrawingItsContentDirectlyShows)
 {
     auto& window = openEditor();
@@ -203,7 +204,8 @@ TEST_F (PresetBrowserInTheWindow, ShowsWhatDrawingItsContentDirectlyShows)
     };
 
     for (const auto& c : { Case { 1450, 955, 1.0f }, Case { 760, 501, 1.0f }, Case { 1740, 1146, 1.0f },
-                           Case { 1200, 790, 1.25f }, Case { 1450, 955, 1.5f }, Case { 760, 501, 1.5f },
+                           Case { 1200, 790, 1.25f }, Case { 1450, 955, 1.5f }, Case { 1450, 911, 1.5f },
+                           Case { 1450, 912, 1.5f }, Case { 760, 501, 1.5f },
                            Case { 1740, 1146, 2.0f } })
     {
         SCOPED_TRACE (testing::Message() << c.width << " x " << c.height << " at pixel scale " << c.pixelScale);

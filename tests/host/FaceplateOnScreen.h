@@ -13,9 +13,13 @@ inline const juce::Rectangle<int> freePanel { 20, 20, 400, 90 };
 
 inline juce::Colour panelColour()
 {
-    const auto faceplate = juce::ImageFileFormat::loadFrom (
-        BinaryData::norvel_faceplate_skin_premium_png, static_cast<size_t> (BinaryData::norvel_faceplate_skin_premium_pngSize));
-    return imageTest::meanColour (faceplate, freePanel.translated (0, 50));
+    static const auto colour = []
+    {
+        const auto faceplate = juce::ImageFileFormat::loadFrom (
+            BinaryData::norvel_faceplate_skin_premium_png, static_cast<size_t> (BinaryData::norvel_faceplate_skin_premium_pngSize));
+        return imageTest::meanColour (faceplate, freePanel.translated (0, 50));
+    }();
+    return colour;
 }
 
 // The free panel's colour in a picture of the whole window, at whatever size it was shown.

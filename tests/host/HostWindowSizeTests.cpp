@@ -208,7 +208,7 @@ public:
             runOnce (10);
     }
 
-    bool answered() const { return ! requests.empty() && lateAnswer == nullptr; }
+    bool awaitingLateAnswer() const { return lateAnswer != nullptr; }
 
     struct Request
     {
@@ -228,12 +228,6 @@ private:
     std::function<void()> lateAnswer;
     std::optional<juce::uint32> lateAnswerDue;
 };
-
-bool hasDescendantOfSize (unsigned long window, ViewSize size)
-{
-    const auto sizes = xwindows::descendantSizes (window);
-    return std::any_of (sizes.begin(), sizes.end(), [size] (const auto& s) { return s.width == size.width && s.height == size.height; });
-}
 
 // When a host on a scaled display tells the view the display's scale.
 enum class ScaleTold
@@ -296,7 +290,7 @@ public:
     bool settled() const
     {
         const auto shown = windowSize();
-        return (frame->requests.empty() || frame->answered()) && viewSize() == shown && hasDescendantOfSize (window->id(), shown);
+        return ! frame->awaitingLateAnswer() && viewSize() == shown && xwindows::hasDescendantOfSize (window->id(), shown.width, shown.height);
     }
 
     // A point given in window pixels at the reference size, where the window shows it now.
@@ -311,7 +305,7 @@ public:
     {
         frame->requests.clear();
         const auto point = whereShown (button);
-        return xwindows::click (window->id(), point.x, point.y) && frame->runUntil ([this] { return frame->answered() && settled(); });
+        return xwindows::click (window->id(), point.x, point.y) && frame->runUntil ([this] { return ! frame->requests.empty() && settled(); });
     }
 
     // Drags the window's corner resizer until the window would have the given size.

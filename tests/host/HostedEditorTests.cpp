@@ -68,14 +68,6 @@ using imageTest::sameImages;
 // The preset name in the preset bar, in window pixels at the reference size.
 const juce::Rectangle<int> presetNameField { 568, 35, 316, 62 };
 
-bool hasDescendantOfSize (unsigned long window, int width, int height)
-{
-    for (const auto& size : xwindows::descendantSizes (window))
-        if (size.width == width && size.height == height)
-            return true;
-
-    return false;
-}
 
 // Audio on a thread of its own, as a host's audio thread runs beside its message thread.
 class AudioThread
@@ -155,7 +147,7 @@ TEST (HostedEditor, OpensAtTheReferenceSizeResizesWithinTheLimitsAndClosesDuring
     EXPECT_TRUE (pictureFiles::writePng (image, "screenshots", "hosted-editor-1450x955.png"));
     EXPECT_TRUE (faceplateShows) << "panel colour " << faceplateOnScreen::freePanelColour (image).toDisplayString (false)
                                  << ", faceplate " << faceplateOnScreen::panelColour().toDisplayString (false);
-    EXPECT_TRUE (hasDescendantOfSize (windowId, referenceWidth, referenceHeight));
+    EXPECT_TRUE (xwindows::hasDescendantOfSize (windowId, referenceWidth, referenceHeight));
 
     // Host-side resizes: the plug-in holds every size to its limits at its fixed ratio.
     const struct
@@ -185,7 +177,7 @@ TEST (HostedEditor, OpensAtTheReferenceSizeResizesWithinTheLimitsAndClosesDuring
             EXPECT_NEAR (height, request.height, 1);
         }
 
-        EXPECT_TRUE (runMessagesUntil ([&] { return hasDescendantOfSize (windowId, width, height); }))
+        EXPECT_TRUE (runMessagesUntil ([&] { return xwindows::hasDescendantOfSize (windowId, width, height); }))
             << "the plug-in's own window did not follow to " << width << " x " << height;
     }
 
@@ -249,7 +241,7 @@ TEST (HostedEditor, ShowsTheLightBypassAndThePresetLibraryInTheHostWindow)
         // The plug-in may round the size onto its aspect ratio (760 x 501 becomes 761 x 501).
         const auto shownWidth = view->getWidth();
         const auto shownHeight = view->getHeight();
-        EXPECT_TRUE (runMessagesUntil ([&] { return hasDescendantOfSize (windowId, shownWidth, shownHeight); }));
+        EXPECT_TRUE (runMessagesUntil ([&] { return xwindows::hasDescendantOfSize (windowId, shownWidth, shownHeight); }));
         runMessagesFor (1200);
         const auto shot = xwindows::capture (windowId);
         EXPECT_TRUE (shot.has_value());

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -132,6 +133,12 @@ std::vector<Size> descendantSizes (unsigned long window)
         collectSizes (connection.display, window, sizes);
 
     return sizes;
+}
+
+bool hasDescendantOfSize (unsigned long window, int width, int height)
+{
+    const auto sizes = descendantSizes (window);
+    return std::any_of (sizes.begin(), sizes.end(), [width, height] (const Size& s) { return s.width == width && s.height == height; });
 }
 
 TopLevelWindow::TopLevelWindow (int width, int height)

@@ -36,6 +36,10 @@ struct Size
 // The sizes of every window below the given one, depth first.
 std::vector<Size> descendantSizes (unsigned long window);
 
+// Whether a window below the given one has the given size, as a plug-in's own window inside a
+// host's window has once it has followed the host's.
+bool hasDescendantOfSize (unsigned long window, int width, int height);
+
 struct Connection;
 
 // A plain top-level window, mapped, such as a host holds a plug-in's view in. It keeps a connection
